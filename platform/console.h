@@ -1,0 +1,45 @@
+// The console services that the program's logic uses: lines of CP850 text on
+// an 80-column-style screen (or a redirected output), the screen cursor, and
+// one edited line of keyboard (or redirected) input. Failures are thrown as
+// DosError; a break request noticed inside a call is thrown as BreakRequest.
+#pragma once
+
+#include "platform/text.h"
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes `text` at the cursor, then a line end.
+  virtual void PrintLine(const Text& text) = 0;
+
+  // Writes `text` at the cursor with no line end.
+  virtual void Write(const Text& text) = 0;
+
+  // The screen cursor's row, counted from 1. Right after PrintLine, one less
+  // is the row where the text ended.
+  virtual int CursorRow() = 0;
+
+  // The screen's width in columns.
+  virtual int ScreenWidth() = 0;
+
+  // Puts the screen cursor at `row`, `column` (both from 1). Out of the
+  // screen: DosError 5.
+  virtual void MoveCursor(int row, int column) = 0;
+
+  // Reads one line typed at the cursor (edited, echoed), or one line of
+  // redirected input, without its line end. Redirected input that has ended
+  // before any character: DosError 62.
+  virtual Text ReadLine() = 0;
+
+  virtual bool OutputRedirected() = 0;
+  virtual bool InputRedirected() = 0;
+
+  // The key prompt's wait: discards keys typed ahead, waits for one key (not
+  // echoed), discards again.
+  virtual void WaitForKey() = 0;
+
+  // Writes the last-resort report: to the output when it can, else to the
+  // host's error stream. Never throws.
+  virtual void WriteLastResort(const Text& text) noexcept = 0;
+};

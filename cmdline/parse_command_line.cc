@@ -1,0 +1,35 @@
+#include "cmdline/parse_command_line.h"
+
+#include "platform/cp850_codec.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+
+bool IsWord(const std::string& argument) {
+  for (char c : argument) {
+    if (!IsSeparator(c)) return true;
+  }
+  return false;
+}
+
+Text UpperCaseAscii(Text word) {
+  for (char& c : word) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return word;
+}
+
+}  // namespace
+
+void ParseCommandLine(RunState& state, const std::vector<std::string>& arguments) {
+  size_t slot = 0;
+  for (const std::string& argument : arguments) {
+    if (!IsWord(argument)) continue;
+    if (slot == state.Params.size()) break;
+    std::optional<Text> word = Utf8ToCp850(argument);
+    if (!word) throw DosError(kBadFileName);
+    state.Params[slot++] = UpperCaseAscii(std::move(*word));
+  }
+}

@@ -1,0 +1,13 @@
+#include "cmdline/show_message.h"
+
+#include "cmdline/run_end.h"
+#include "cmdline/usage_screen.h"
+
+void ShowMessage(Console& console, const Text& message) {
+  if (!message.empty()) {
+    console.PrintLine(message);
+    throw RunEnd(kExitUsage);
+  }
+  for (const Text& line : UsageScreen()) console.PrintLine(line);
+  throw RunEnd(kExitSuccess);
+}

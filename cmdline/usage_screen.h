@@ -1,0 +1,12 @@
+// The banner line and the usage screen, in code page 850.
+#pragma once
+
+#include <vector>
+
+#include "platform/text.h"
+
+// The line that begins every normal run and the usage screen.
+const Text& BannerLine();
+
+// The usage screen, one text per line.
+const std::vector<Text>& UsageScreen();

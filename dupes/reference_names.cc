@@ -1,0 +1,19 @@
+#include "dupes/reference_names.h"
+
+namespace {
+
+void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
+                          const Text& ref_pattern) {
+  for (Text name = files.ListFirst(ref_pattern); !name.empty(); name = files.ListNext()) {
+    references.NameCache.insert(std::move(name));
+  }
+  references.built = true;
+}
+
+}  // namespace
+
+int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
+                        const Text& ref_pattern, const Text& name) {
+  if (!references.built) ReadReferenceListing(references, files, ref_pattern);
+  return references.NameCache.contains(name) ? -1 : 0;
+}

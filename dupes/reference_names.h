@@ -1,0 +1,21 @@
+// The reference names, read from the listing of the reference pattern once,
+// at the first question, and then looked up in memory. Names compare exactly,
+// byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+struct ReferenceNames {
+  bool built = false;
+  std::unordered_set<Text> NameCache;
+};
+
+// -1 when `name` is among the names that the listing of `ref_pattern` gives,
+// 0 when it is not. The first call lists the reference pattern, which
+// abandons any listing in progress.
+int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
+                        const Text& ref_pattern, const Text& name);

@@ -1,0 +1,10 @@
+// The catalogue of French error texts, in code page 850.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+// 0 gives the empty text; a negative number is itself a failure (DosError 5);
+// a number without a text of its own gives "Erreur non imprimable".
+Text ErrorText(int16_t number);

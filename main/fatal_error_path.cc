@@ -1,0 +1,58 @@
+#include "main/fatal_error_path.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "cmdline/run_end.h"
+#include "main/error_text.h"
+#include "main/key_prompt.h"
+
+namespace {
+
+// Four hexadecimal digits for the source file, four for the line: the same
+// failing step always gives the same location.
+Text CodeLocation(const std::source_location& where) {
+  uint32_t segment = 0;
+  for (char c : std::string_view(where.file_name())) {
+    segment = (segment * 31 + static_cast<unsigned char>(c)) & 0xFFFF;
+  }
+  char location[10];
+  std::snprintf(location, sizeof location, "%04X:%04X", static_cast<unsigned>(segment),
+                static_cast<unsigned>(where.line() & 0xFFFF));
+  return location;
+}
+
+// The report must not fail on a number without an entry, nor on a negative
+// one, which ErrorText refuses.
+Text ReportedText(int16_t number) {
+  return number > 0 ? ErrorText(number) : Text("Erreur non imprimable");
+}
+
+}  // namespace
+
+Text LastResortText(const DosError& failure) {
+  return "\n" + ReportedText(failure.number()) + " dans " + "ligne " +
+         "Pas de num\x82ro de ligne dans " + "module " + "DUPEZAP " +
+         " \x85 l'adresse " + CodeLocation(failure.where()) + "\n";
+}
+
+int LastResortReport(Console& console, const DosError& failure) noexcept {
+  try {
+    console.WriteLastResort(LastResortText(failure));
+  } catch (...) {
+    // Nothing is left to write with.
+  }
+  ShowKeyPrompt(console);
+  return kExitLastResort;
+}
+
+int FatalErrorPath(Console& console, const DosError& failure) {
+  try {
+    console.PrintLine("ERREUR FATALE: " + ErrorText(failure.number()) + ".");
+    return kExitFailure;
+  } catch (const DosError& second) {
+    return LastResortReport(console, second);
+  } catch (const std::bad_alloc&) {
+    return LastResortReport(console, DosError(kOutOfStringSpace));
+  }
+}

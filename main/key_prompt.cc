@@ -1,0 +1,17 @@
+#include "main/key_prompt.h"
+
+#include <chrono>
+#include <thread>
+
+void ShowKeyPrompt(Console& console) noexcept {
+  try {
+    if (console.InputRedirected() || console.OutputRedirected()) return;
+    console.Write("\nAppuyez sur une touche pour retourner au syst\x8Ame");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    console.WaitForKey();
+    console.Write("\n");
+  } catch (...) {
+    // The run is ending already; a console that fails here has nothing left
+    // to tell.
+  }
+}

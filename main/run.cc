@@ -1,0 +1,67 @@
+#include "main/run.h"
+
+#include <new>
+
+#include "cmdline/normalize_paths.h"
+#include "cmdline/parameter_checks.h"
+#include "cmdline/parse_command_line.h"
+#include "cmdline/run_end.h"
+#include "cmdline/usage_screen.h"
+#include "main/fatal_error_path.h"
+#include "main/key_prompt.h"
+#include "main/reference_check.h"
+#include "main/run_context.h"
+#include "main/scan_loop.h"
+#include "main/summary.h"
+#include "platform/break_request.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
+  ParseCommandLine(run.state, arguments);
+  CheckParameters(run.state, run.console);
+  NormalizePaths(run.state);
+  CheckReference(run);
+  run.console.PrintLine(BannerLine());
+  run.console.PrintLine("");
+  ScanDeletionDirectory(run);
+  return PrintSummary(run);
+}
+
+// Every failure of the run lands here, once. Storage that runs out is the
+// text storage of the run.
+int RunWithFatalErrorPath(RunContext& run, const std::vector<std::string>& arguments) {
+  try {
+    return RunStages(run, arguments);
+  } catch (const RunEnd& end) {
+    return end.exit_code();
+  } catch (const DosError& failure) {
+    return FatalErrorPath(run.console, failure);
+  } catch (const std::bad_alloc&) {
+    return FatalErrorPath(run.console, DosError(kOutOfStringSpace));
+  }
+}
+
+// "*Rupture*" where the cursor stands, with no line end around it.
+RunOutcome Rupture(Console& console, int signal_number) {
+  try {
+    console.Write("*Rupture*");
+  } catch (...) {
+    // The run ends on the break all the same.
+  }
+  ShowKeyPrompt(console);
+  return RunOutcome{128 + signal_number, signal_number};
+}
+
+}  // namespace
+
+RunOutcome RunDupeZap(const std::vector<std::string>& arguments, FileSystem& files,
+                      Console& console) {
+  RunContext run(files, console);
+  try {
+    return RunOutcome{RunWithFatalErrorPath(run, arguments), 0};
+  } catch (const BreakRequest& request) {
+    return Rupture(console, request.signal_number());
+  }
+}

@@ -1,0 +1,18 @@
+// One whole run of the program over given services, from the arguments to
+// the way it ends; the process's main only adds the real services and turns
+// the outcome into its exit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+struct RunOutcome {
+  int exit_code = 0;
+  int break_signal = 0;  // when not 0, the run ended on this break request
+};
+
+RunOutcome RunDupeZap(const std::vector<std::string>& arguments, FileSystem& files,
+                      Console& console);

@@ -1,0 +1,24 @@
+// The one record of state that the main program and its procedures share
+// for the whole run. Every field starts empty or zero.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+
+struct RunState {
+  Text DelPrefix;   // turns a bare name of the deletion listing into a path
+  Text RefPattern;  // lists the reference names
+  Text DelPattern;  // lists the whole deletion directory
+  std::array<Text, 3> Params;  // slots 1 to 3; slot 3 is the option slot
+  Text CurrentName;  // the bare name in hand, then the full path of a duplicate
+  int64_t DeletedCount = 0;  // files deleted and gone
+  int64_t ErrorCount = 0;    // deletions after which the file was still listed
+  char Answer = 0;           // the answer's first character, or a blank
+};
+
+// Slot 3 holds exactly "/Y": delete without asking.
+inline bool DeletesWithoutAsking(const RunState& state) {
+  return state.Params[2] == "/Y";
+}

@@ -1,0 +1,8 @@
+// The scan of the deletion directory: every entry of its listing, in listing
+// order, is looked up among the reference names and, when it is one, deleted
+// (with or without asking).
+#pragma once
+
+#include "main/run_context.h"
+
+void ScanDeletionDirectory(RunContext& run);

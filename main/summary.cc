@@ -1,0 +1,17 @@
+#include "main/summary.h"
+
+#include "cmdline/run_end.h"
+#include "platform/number_text.h"
+
+int PrintSummary(RunContext& run) {
+  const RunState& state = run.state;
+  if (state.ErrorCount > 0) run.console.PrintLine(NumberText(state.ErrorCount) + " erreur(s)!");
+  if (state.DeletedCount == 0) {
+    run.console.PrintLine("       Ancun doublon trouv\x82 de " + state.RefPattern + " dans " +
+                          state.DelPattern);
+  } else {
+    run.console.PrintLine("      " + NumberText(state.DeletedCount) +
+                          " fichier(s) effac\x82(s).");
+  }
+  return state.ErrorCount > 0 ? kExitFailure : kExitSuccess;
+}

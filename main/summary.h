@@ -1,0 +1,9 @@
+// The lines that end a run that went through its scan.
+#pragma once
+
+#include "main/run_context.h"
+
+// Prints the error count (if any), then the count of deleted files or the
+// line that says that no duplicate was found. Gives the exit code: 1 when
+// deletions failed, else 0.
+int PrintSummary(RunContext& run);

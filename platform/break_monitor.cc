@@ -1,0 +1,63 @@
+#include "platform/break_monitor.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/break_request.h"
+
+namespace {
+
+volatile sig_atomic_t pending_break = 0;
+
+constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+extern "C" void RecordBreak(int signal_number) { pending_break = signal_number; }
+
+void SetAction(int signal_number, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: blocked calls return EINTR
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallBreakMonitor() {
+  for (int signal_number : kBreakSignals) SetAction(signal_number, RecordBreak);
+  SetAction(SIGPIPE, SIG_IGN);
+}
+
+int PendingBreak() { return pending_break; }
+
+void RequestBreak(int signal_number) { pending_break = signal_number; }
+
+void CheckBreak() {
+  int signal_number = pending_break;
+  if (signal_number == 0) return;
+  pending_break = 0;
+  DiscardTypeAhead();
+  throw BreakRequest(signal_number);
+}
+
+void DiscardTypeAhead() noexcept {
+  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+void DieBySignal(int signal_number) {
+  // A break is no crash: SIGQUIT's default action must not leave a core file.
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  SetAction(signal_number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal_number);
+  // A signal whose default action does not end the process.
+  std::_Exit(128 + signal_number);
+}

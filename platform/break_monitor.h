@@ -1,0 +1,27 @@
+// Break requests from the host: Ctrl+C (SIGINT), Ctrl+\ (SIGQUIT, the host's
+// Ctrl+Break), SIGTERM and SIGHUP are recorded when they arrive and acted on
+// at the program's check points, which throw BreakRequest.
+#pragma once
+
+// Records the break signals instead of letting them end the run, and ignores
+// SIGPIPE (a failed write is then reported as an error). The handlers do not
+// restart interrupted calls, so a blocked read or wait returns EINTR.
+void InstallBreakMonitor();
+
+// The signal of the break request waiting to be acted on, or 0.
+int PendingBreak();
+
+// Records a break request as the signal handlers do (for a break that arrives
+// as a key while the terminal is in raw mode).
+void RequestBreak(int signal_number);
+
+// The check point: when a break request is waiting, clears it, discards the
+// keys typed ahead at the terminal and throws BreakRequest with its signal.
+void CheckBreak();
+
+// Discards the keys typed ahead at the keyboard, when it is a terminal.
+void DiscardTypeAhead() noexcept;
+
+// Ends the process by `signal_number`: puts its default action back, unblocks
+// it and raises it, so that the parent sees a death by that signal.
+[[noreturn]] void DieBySignal(int signal_number);

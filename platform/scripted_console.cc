@@ -1,0 +1,107 @@
+#include "platform/scripted_console.h"
+
+#include "platform/dos_error.h"
+
+ScriptedConsole::ScriptedConsole(int width, int height, bool output_redirected,
+                                 bool input_redirected)
+    : screen_(width, height),
+      output_redirected_(output_redirected),
+      input_redirected_(input_redirected) {}
+
+void ScriptedConsole::AddInput(const Text& line) { input_.push_back(line); }
+
+void ScriptedConsole::FailCall(Call call, int nth, int16_t number) {
+  failures_[{call, nth}] = number;
+}
+
+int ScriptedConsole::CallCount(Call call) const {
+  auto found = calls_.find(call);
+  return found == calls_.end() ? 0 : found->second;
+}
+
+std::vector<Text> ScriptedConsole::OutputLines() const {
+  std::vector<Text> lines;
+  Text line;
+  for (char c : output_) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void ScriptedConsole::Enter(Call call) {
+  int count = ++calls_[call];
+  auto failure = failures_.find({call, count});
+  if (failure != failures_.end()) throw DosError(failure->second);
+}
+
+void ScriptedConsole::WriteText(const Text& text) {
+  output_ += text;
+  if (!output_redirected_) screen_.Print(text);
+}
+
+void ScriptedConsole::WriteLineEnd() {
+  output_ += '\n';
+  if (!output_redirected_) screen_.LineEnd();
+}
+
+void ScriptedConsole::EchoOnScreen(const Text& text) {
+  screen_.Print(text);
+  screen_.LineEnd();
+}
+
+void ScriptedConsole::PrintLine(const Text& text) {
+  Enter(Call::kPrintLine);
+  WriteText(text);
+  WriteLineEnd();
+}
+
+void ScriptedConsole::Write(const Text& text) {
+  Enter(Call::kWrite);
+  WriteText(text);
+}
+
+int ScriptedConsole::CursorRow() {
+  Enter(Call::kCursorRow);
+  return screen_.row();
+}
+
+int ScriptedConsole::ScreenWidth() {
+  Enter(Call::kScreenWidth);
+  return screen_.width();
+}
+
+void ScriptedConsole::MoveCursor(int row, int column) {
+  Enter(Call::kMoveCursor);
+  cursor_moves_.emplace_back(row, column);
+  if (!screen_.Contains(row, column)) throw DosError(kIllegalFunctionCall);
+  screen_.Place(row, column);
+}
+
+Text ScriptedConsole::ReadLine() {
+  Enter(Call::kReadLine);
+  if (input_.empty()) throw DosError(kInputPastEnd);
+  Text line = input_.front();
+  input_.pop_front();
+  // Typed answers echo on the screen even when the output is redirected;
+  // redirected answers are not typed, so they only show in the output.
+  if (output_redirected_ && !input_redirected_) EchoOnScreen(line);
+  WriteText(line);
+  WriteLineEnd();
+  return line;
+}
+
+void ScriptedConsole::WaitForKey() {
+  Enter(Call::kWaitForKey);
+  ++keys_waited_;
+}
+
+void ScriptedConsole::WriteLastResort(const Text& text) noexcept {
+  output_ += text;
+  if (!output_redirected_) screen_.Print(text);
+}

@@ -1,0 +1,104 @@
+#include "platform/scripted_console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+
+namespace {
+
+using Call = ScriptedConsole::Call;
+
+int ErrorOf(auto&& action) {
+  try {
+    action();
+  } catch (const DosError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(ScriptedConsole, TranscriptAndCursorOfAQuestionAndItsAnswer) {
+  ScriptedConsole console;
+  console.AddInput("oui");
+  console.PrintLine("Effacer C:\\A.TXT (Oui/Non/Tout) ?");
+  EXPECT_EQ(console.CursorRow(), 2);
+  console.MoveCursor(console.CursorRow() - 1, 34);
+  EXPECT_EQ(console.ReadLine(), "oui");
+  EXPECT_EQ(console.CursorRow(), 2);  // Enter: column 1 of the row below
+  EXPECT_EQ(console.screen().column(), 1);
+  console.Write("*Rupture*");
+  EXPECT_EQ(console.output(), "Effacer C:\\A.TXT (Oui/Non/Tout) ?\noui\n*Rupture*");
+  EXPECT_EQ(console.OutputLines(),
+            (std::vector<Text>{"Effacer C:\\A.TXT (Oui/Non/Tout) ?", "oui", "*Rupture*"}));
+  EXPECT_EQ(console.cursor_moves(), (std::vector<std::pair<int, int>>{{1, 34}}));
+}
+
+TEST(ScriptedConsole, LineEndsInsideTextsMoveTheCursor) {
+  ScriptedConsole console(40, 25);
+  console.Write("\nab\n");
+  console.PrintLine(std::string(40, 'x'));  // the last column takes no extra row
+  EXPECT_EQ(console.CursorRow(), 4);
+  EXPECT_EQ(console.ScreenWidth(), 40);
+}
+
+TEST(ScriptedConsole, MoveCursorOutOfTheScreenIsError5) {
+  ScriptedConsole console(80, 25);
+  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(1, 81); }), 5);
+  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(0, 1); }), 5);
+  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(26, 1); }), 5);
+  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(25, 80); }), 0);
+  EXPECT_EQ(console.cursor_moves().size(), 4u);
+}
+
+TEST(ScriptedConsole, RedirectedOutputLeavesTheScreenCursorAlone) {
+  ScriptedConsole console(80, 25, /*output_redirected=*/true, /*input_redirected=*/true);
+  console.AddInput("n");
+  console.PrintLine("question ?");
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(console.CursorRow() - 1, 11); }), 5);
+  EXPECT_EQ(console.ReadLine(), "n");
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.output(), "question ?\nn\n");
+  EXPECT_TRUE(console.OutputRedirected());
+  EXPECT_TRUE(console.InputRedirected());
+}
+
+TEST(ScriptedConsole, TypedAnswerWithRedirectedOutputEchoesOnTheScreen) {
+  ScriptedConsole console(80, 25, /*output_redirected=*/true, /*input_redirected=*/false);
+  console.AddInput("t");
+  console.ReadLine();
+  EXPECT_EQ(console.CursorRow(), 2);
+  EXPECT_EQ(console.output(), "t\n");
+}
+
+TEST(ScriptedConsole, ExhaustedInputIsError62) {
+  ScriptedConsole console;
+  console.AddInput("");
+  EXPECT_EQ(console.ReadLine(), "");
+  EXPECT_EQ(ErrorOf([&] { console.ReadLine(); }), 62);
+  EXPECT_EQ(console.inputs_left(), 0u);
+}
+
+TEST(ScriptedConsole, InjectedFailureStrikesTheChosenCallOnly) {
+  ScriptedConsole console;
+  console.FailCall(Call::kPrintLine, 2, 25);
+  console.PrintLine("one");
+  EXPECT_EQ(ErrorOf([&] { console.PrintLine("two"); }), 25);
+  console.PrintLine("three");
+  console.Write("w");
+  EXPECT_EQ(console.CallCount(Call::kPrintLine), 3);
+  EXPECT_EQ(console.CallCount(Call::kWrite), 1);
+  EXPECT_EQ(console.CallCount(Call::kReadLine), 0);
+  EXPECT_EQ(console.output(), "one\nthree\nw");
+}
+
+TEST(ScriptedConsole, KeyWaitAndLastResort) {
+  ScriptedConsole console;
+  console.WaitForKey();
+  console.WriteLastResort("\nreport\n");
+  EXPECT_EQ(console.keys_waited(), 1);
+  EXPECT_EQ(console.output(), "\nreport\n");
+  EXPECT_EQ(console.CursorRow(), 3);
+}
+
+}  // namespace

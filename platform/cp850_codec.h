@@ -1,0 +1,17 @@
+// Conversion of names and paths between code page 850, which the program's
+// logic speaks, and UTF-8, which the host's file names use.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+// The UTF-8 form of a code page 850 text. Every byte of the code page has a
+// character, so this fails only when the converter itself cannot be had.
+std::optional<std::string> Cp850ToUtf8(std::string_view cp850);
+
+// The code page 850 form of a UTF-8 text; nothing when the text is not valid
+// UTF-8 or holds a character that the code page lacks.
+std::optional<Text> Utf8ToCp850(std::string_view utf8);

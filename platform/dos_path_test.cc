@@ -1,0 +1,115 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+
+namespace {
+
+struct ParseCase {
+  const char* text;
+  bool absolute;
+  int parent_steps;
+  std::vector<Text> directories;
+  Text last;
+  bool every_file;
+};
+
+TEST(DosPathTest, SplitsPathsIntoTheirParts) {
+  const ParseCase cases[] = {
+      {"C:\\DEL\\A.TXT", true, 0, {"DEL"}, "A.TXT", false},
+      {"c:\\DEL\\A.TXT", true, 0, {"DEL"}, "A.TXT", false},
+      {"\\DEL\\A.TXT", true, 0, {"DEL"}, "A.TXT", false},
+      {"/DEL/A.TXT", true, 0, {"DEL"}, "A.TXT", false},
+      {"C:DEL\\A.TXT", false, 0, {"DEL"}, "A.TXT", false},
+      {"DEL\\A.TXT", false, 0, {"DEL"}, "A.TXT", false},
+      {"A.TXT", false, 0, {}, "A.TXT", false},
+      {"C:*.*", false, 0, {}, "*.*", false},
+      {"C:\\", true, 0, {}, "", true},
+      {"\\", true, 0, {}, "", true},
+      {"DEL\\", false, 0, {"DEL"}, "", true},
+      {"DEL/", false, 0, {"DEL"}, "", true},
+      {"C:\\\\A//B\\/C", true, 0, {"A", "B"}, "C", false},
+      {"//A\\\\", true, 0, {"A"}, "", true},
+      {"A\\.\\B", false, 0, {"A"}, "B", false},
+      {"A\\..\\B", false, 0, {}, "B", false},
+      {"..\\B", false, 1, {}, "B", false},
+      {"A\\..\\..\\..\\B", false, 2, {}, "B", false},
+      {"A\\..", false, 0, {}, "", false},
+      {"A\\.", false, 0, {"A"}, "", false},
+      {"C:\\A\\..\\", true, 0, {}, "", true},
+      {"A*\\?\\X*", false, 0, {"A*", "?"}, "X*", false},
+      {"+,;=[]\\A..B\\.X", false, 0, {"+,;=[]", "A..B"}, ".X", false},
+      {"", false, 0, {}, "", false},
+      {"C:", false, 0, {}, "", false},
+  };
+  for (const auto& c : cases) {
+    const DosPath path = ParseDosPath(c.text);
+    EXPECT_EQ(path.absolute, c.absolute) << c.text;
+    EXPECT_EQ(path.parent_steps, c.parent_steps) << c.text;
+    EXPECT_EQ(path.directories, c.directories) << c.text;
+    EXPECT_EQ(path.last, c.last) << c.text;
+    EXPECT_EQ(path.every_file, c.every_file) << c.text;
+  }
+}
+
+// "C:" and `count` components of `size` letters, then one of `tail` letters.
+Text LongPath(char letter, int count, int size, int tail) {
+  Text path = "C:";
+  for (int i = 0; i < count; ++i) path += "\\" + Text(size, letter);
+  return path + "\\" + Text(tail, letter);
+}
+
+int ErrorOf(const Text& text) {
+  try {
+    ParseDosPath(text);
+  } catch (const DosError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
+  const std::pair<Text, int> cases[] = {
+      {"D:\\A", 68},
+      {"d:A", 68},
+      {"Z:", 68},
+      {"D:\\A|B", 68},
+      {"A\tB", 64},
+      {Text("A\0B", 3), 64},
+      {"A\x7f", 64},
+      {"A\"B", 64},
+      {"A<B", 64},
+      {"A>B", 64},
+      {"A|B", 64},
+      {"C:\\A:B", 64},
+      {"1:\\A", 64},
+      {":A", 64},
+      {"C:\\..", 64},
+      {"C:\\A\\..\\..\\B", 64},
+      {"\\..\\", 64},
+      {Text(255, 'A'), 0},
+      {Text(256, 'A'), 64},
+      {"C:\\" + Text(255, 'A') + "\\B", 0},
+      {"C:\\" + Text(256, 'A') + "\\B", 64},
+      // 128 letters é are 256 bytes once in UTF-8.
+      {Text(127, '\x82'), 0},
+      {Text(128, '\x82'), 64},
+      {LongPath('A', 40, 99, 92), 0},  // 4095 bytes
+      {LongPath('A', 40, 99, 93), 64},
+      {LongPath('\x82', 20, 100, 36), 0},  // 4095 bytes in UTF-8
+      {LongPath('\x82', 20, 100, 37), 64},
+  };
+  for (const auto& [text, number] : cases) {
+    EXPECT_EQ(ErrorOf(text), number) << text.substr(0, 40);
+  }
+}
+
+TEST(DosPathTest, OneKeyForEverySpellingOfADirectory) {
+  EXPECT_EQ(ParseDosPath("DIR\\*.*").DirectoryKey(), ParseDosPath("dir/../DIR//X").DirectoryKey());
+  EXPECT_EQ(ParseDosPath("C:\\A\\B").DirectoryKey(), ParseDosPath("/A/.\\B").DirectoryKey());
+  EXPECT_NE(ParseDosPath("\\A\\B").DirectoryKey(), ParseDosPath("A\\B").DirectoryKey());
+  EXPECT_NE(ParseDosPath("..\\B").DirectoryKey(), ParseDosPath("B").DirectoryKey());
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "platform/wildcard_match.h"
+
+#include "platform/case_fold.h"
+
+WildcardPattern::WildcardPattern(const Text& component) : folded_(FoldCase(component)) {
+  if (folded_.size() >= 2 && folded_.ends_with(".*")) {
+    dotless_ = folded_.substr(0, folded_.size() - 2);
+  }
+}
+
+bool WildcardPattern::Matches(const Text& name) const {
+  const Text folded = FoldCase(name);
+  if (MatchWildcards(folded_, folded)) return true;
+  return dotless_ && folded.find('.') == Text::npos && MatchWildcards(*dotless_, folded);
+}
+
+bool HasWildcards(std::string_view component) {
+  return component.find_first_of("*?") != std::string_view::npos;
+}
+
+bool MatchWildcards(std::string_view pattern, std::string_view name) {
+  constexpr size_t kNone = std::string_view::npos;
+  size_t p = 0;
+  size_t n = 0;
+  size_t star = kNone;  // position of the last "*" met
+  size_t resume = 0;    // where the name goes on when that "*" takes one more
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (star != kNone) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}

@@ -1,0 +1,37 @@
+#include "cmdline/normalize_paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+  Text reference, deletion;
+  Text ref_pattern, del_prefix, del_pattern;
+};
+
+class NormalizePathsTest : public testing::TestWithParam<Case> {};
+
+TEST_P(NormalizePathsTest, GivesThePatternsAndThePrefix) {
+  RunState state;
+  state.RefPattern = GetParam().reference;
+  state.DelPattern = GetParam().deletion;
+  NormalizePaths(state);
+  EXPECT_EQ(state.RefPattern, GetParam().ref_pattern);
+  EXPECT_EQ(state.DelPrefix, GetParam().del_prefix);
+  EXPECT_EQ(state.DelPattern, GetParam().del_pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NormalizePathsTest,
+    testing::Values(Case{"C:\\REF", "C:\\DEL", "C:\\REF\\*.*", "C:\\DEL\\", "C:\\DEL\\*.*"},
+                    Case{"C:\\REF\\", "C:\\DEL\\", "C:\\REF\\*.*", "C:\\DEL\\", "C:\\DEL\\*.*"},
+                    Case{"C:\\REF\\A*.TXT", "C:", "C:\\REF\\A*.TXT", "C:", "C:*.*"},
+                    Case{"C:\\REF\\?.DOC", "SUB", "C:\\REF\\?.DOC", "SUB\\", "SUB\\*.*"},
+                    Case{"C:\\REF\\README", "D:", "C:\\REF\\README\\*.*", "D:", "D:*.*"},
+                    Case{"C:\\A.B\\SUB", "X", "C:\\A.B\\SUB\\*.*", "X\\", "X\\*.*"},
+                    Case{"C:", "/", "C:\\*.*", "/", "/*.*"},
+                    Case{"REF/", "DEL/", "REF/*.*", "DEL/", "DEL/*.*"},
+                    Case{"REF//", "DEL//", "REF//*.*", "DEL//", "DEL//*.*"},
+                    Case{"R", "D", "R\\*.*", "D\\", "D\\*.*"}));
+
+}  // namespace

@@ -1,0 +1,43 @@
+#include "cmdline/parse_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+
+namespace {
+
+struct Case {
+  std::vector<std::string> arguments;
+  std::array<Text, 3> params;
+};
+
+class ParseCommandLineTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ParseCommandLineTest, FillsTheSlots) {
+  RunState state;
+  ParseCommandLine(state, GetParam().arguments);
+  EXPECT_EQ(state.Params, GetParam().params);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseCommandLineTest,
+    testing::Values(Case{{}, {"", "", ""}}, Case{{"ref"}, {"REF", "", ""}},
+                    Case{{"a", "b", "/y", "d", "e"}, {"A", "B", "/Y"}},
+                    Case{{"", " \t", "a", "\t", "b"}, {"A", "B", ""}},
+                    Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}},
+                    // Only a to z change: accented letters keep their case.
+                    Case{{"été", "Ü"}, {"\x82T\x82", "\x9A", ""}}));
+
+TEST(ParseCommandLine, WordOutsideTheCodePageIsABadName) {
+  for (std::string word : {"\xE6\x97\xA5", "\xFF\xFE"}) {
+    RunState state;
+    try {
+      ParseCommandLine(state, {"ref", word});
+      ADD_FAILURE() << "no failure";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), kBadFileName);
+    }
+  }
+}
+
+}  // namespace

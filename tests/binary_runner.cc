@@ -1,0 +1,119 @@
+#include "tests/binary_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+struct Pipe {
+  int read_end = -1;
+  int write_end = -1;
+  Pipe() {
+    int fds[2];
+    Check(pipe2(fds, O_CLOEXEC) == 0, "pipe2");
+    read_end = fds[0];
+    write_end = fds[1];
+  }
+};
+
+[[noreturn]] void StartChild(const std::vector<std::string>& arguments,
+                             const BinaryOptions& options, const Pipe& in, const Pipe& out,
+                             const Pipe& err) {
+  if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
+  if (options.input) {
+    dup2(in.read_end, 0);
+  } else {
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+  }
+  if (!options.output_file.empty()) {
+    int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+  } else {
+    dup2(out.write_end, 1);
+  }
+  dup2(err.write_end, 2);
+  setsid();  // no controlling terminal: the screen exists only as a model
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(DupezapPath().c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+// Feeds the input and drains both outputs together, so that no pipe fills.
+void Exchange(const std::string& input, Pipe& in, Pipe& out, Pipe& err, BinaryRun& run) {
+  size_t written = 0;
+  if (input.empty()) {
+    close(in.write_end);
+    in.write_end = -1;
+  }
+  while (out.read_end >= 0 || err.read_end >= 0) {
+    pollfd fds[3] = {{out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0},
+                     {in.write_end, POLLOUT, 0}};
+    Check(poll(fds, 3, -1) >= 0 || errno == EINTR, "poll");
+    char buffer[65536];
+    for (int i = 0; i < 2; ++i) {
+      int& fd = i == 0 ? out.read_end : err.read_end;
+      if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fd);
+        fd = -1;
+      } else {
+        (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(n));
+      }
+    }
+    if (in.write_end >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t n = write(in.write_end, input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      if (n < 0 || written == input.size()) {
+        close(in.write_end);
+        in.write_end = -1;
+      }
+    }
+  }
+  if (in.write_end >= 0) close(in.write_end);
+}
+
+}  // namespace
+
+const std::string& DupezapPath() {
+  static const std::string path = [] {
+    const char* from_environment = std::getenv("DUPEZAP_BINARY");
+    return std::string(from_environment ? from_environment : DUPEZAP_BINARY);
+  }();
+  return path;
+}
+
+BinaryRun RunDupezap(const std::vector<std::string>& arguments, const BinaryOptions& options) {
+  signal(SIGPIPE, SIG_IGN);  // a child that stops reading must not kill the test
+  Pipe in, out, err;
+  pid_t child = fork();
+  Check(child >= 0, "fork");
+  if (child == 0) StartChild(arguments, options, in, out, err);
+  close(in.read_end);
+  close(out.write_end);
+  close(err.write_end);
+  BinaryRun run;
+  Exchange(options.input.value_or(""), in, out, err, run);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}

@@ -1,0 +1,27 @@
+// Runs the real dupezap binary as a child process, with its standard input
+// fed from a text (or closed, or /dev/null) and its standard output and error
+// captured, and tells how it ended.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct BinaryRun {
+  std::string out;     // standard output, as written
+  std::string err;     // standard error
+  int exit_code = -1;  // when it exited
+  int signal = 0;      // when it was killed by a signal
+};
+
+struct BinaryOptions {
+  std::string directory;                // working directory; empty: the test's
+  std::optional<std::string> input;     // standard input; nothing: /dev/null
+  std::string output_file;              // when set, standard output goes there
+};
+
+// The path of the dupezap binary under test.
+const std::string& DupezapPath();
+
+BinaryRun RunDupezap(const std::vector<std::string>& arguments,
+                     const BinaryOptions& options = {});

@@ -1,0 +1,94 @@
+// The command line through the real binary: help requests, the parameter
+// messages and how arguments become words.
+#include <gtest/gtest.h>
+
+#include "tests/binary_runner.h"
+#include "tests/temp_tree.h"
+
+namespace {
+
+const char kUsageScreen[] =
+    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n"
+    "\n"
+    "Informations:\n"
+    "  Tel et FAX               +33 1 99 00 00 00\n"
+    "  E-Mail                   dupezap@example.com\n"
+    "  Site Web                 https://www.example.org/dupezap\n"
+    "\n"
+    "DUPEZAP <répertoire test [fichiers]> <répertoire d'effacement> [/Y]\n"
+    "Options:\n"
+    "  <répertoire test>        Répertoire qui sert de référence.\n"
+    "  <répertoire à effacer>   Répertoire dans lequel il efface les fichiers.\n"
+    "  [fichiers]               Spécifications des fichiers à rechercher.\n"
+    "  [/Y]                     Ne demande pas de confirmation lors de l'effacemant.\n"
+    "\n"
+    "DUPEZAP Efface les doublons de fichier.\n";
+
+const char kMissing[] = "Erreur: Paramètre requis manquant.\n";
+const char kExtension[] = "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.\n";
+
+struct MessageCase {
+  std::vector<std::string> arguments;
+  std::string output;
+  int exit_code;
+};
+
+class CommandLineMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(CommandLineMessages, PrintsAloneAndEnds) {
+  const MessageCase& c = GetParam();
+  BinaryRun run = RunDupezap(c.arguments);
+  EXPECT_EQ(run.out, c.output);
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineMessages,
+    testing::Values(
+        MessageCase{{}, kUsageScreen, 0}, MessageCase{{"?"}, kUsageScreen, 0},
+        MessageCase{{"/?", "x", "y"}, kUsageScreen, 0}, MessageCase{{"-?"}, kUsageScreen, 0},
+        MessageCase{{"", " \t "}, kUsageScreen, 0},  // blank arguments are no words
+        MessageCase{{"ref"}, kMissing, 2}, MessageCase{{"ref", ""}, kMissing, 2},
+        MessageCase{{"ref", "..\\old"}, kExtension, 2},
+        MessageCase{{"ref", "C:\\DIR.BAK"}, kExtension, 2},
+        MessageCase{{"ref", "C:\\TMP*", "/Y"}, kExtension, 2},
+        MessageCase{{"ref", "del.d", "a", "b", "c"}, kExtension, 2}));
+
+TEST(CommandLine, HelpWordOnlyCountsInFirstPlace) {
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.Write("ref/a");
+  BinaryRun run = RunDupezap({"ref", "/?", "/Y"}, {.directory = tree.root()});
+  EXPECT_EQ(run.out.substr(0, 13), "DupeZap 1.12 ");
+  EXPECT_NE(run.out.find("Ancun doublon trouvé de REF\\*.* dans /?\\*.*"), std::string::npos)
+      << run.out;
+}
+
+TEST(CommandLine, ReferenceMayHoldDotsAndStars) {
+  TempTree tree;
+  tree.MakeDir("r.e");
+  tree.Write("r.e/A.TXT");
+  BinaryRun run = RunDupezap({"r.e/*.txt", "del"}, {.directory = tree.root()});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("Ancun doublon trouvé de R.E/*.TXT dans DEL\\*.*"), std::string::npos)
+      << run.out;
+}
+
+// An argument is one word whatever blanks it holds; a lower-case /y is /Y;
+// words past the third are dropped.
+TEST(CommandLine, ArgumentsAreWordsAndUpperCased) {
+  TempTree tree;
+  tree.MakeDir("My Ref");
+  tree.MakeDir("My Del");
+  tree.Write("My Ref/a.txt");
+  tree.Write("My Del/a.txt");
+  tree.Write("My Del/b.txt");
+  BinaryRun run = RunDupezap({tree.Path("My Ref"), tree.Path("My Del"), "/y", "extra", "words"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_FALSE(tree.Exists("My Del/a.txt"));
+  EXPECT_TRUE(tree.Exists("My Del/b.txt"));
+  EXPECT_TRUE(tree.Exists("My Ref/a.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// Runs with /Y through the real binary on real directories: what is
+// deleted, what is printed, and how each run ends.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "tests/binary_runner.h"
+#include "tests/temp_tree.h"
+
+namespace {
+
+const std::string kBanner =
+    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ScanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tree.MakeDir("ref");
+    tree.MakeDir("del");
+  }
+  void Files(const std::string& dir, const std::vector<std::string>& names) {
+    for (const std::string& name : names) tree.Write(dir + "/" + name);
+  }
+  BinaryRun Run(const std::vector<std::string>& arguments) {
+    return RunDupezap(arguments, {.directory = tree.root()});
+  }
+  TempTree tree;
+};
+
+TEST_F(ScanTest, DeletesEachDuplicateAndPrintsItsPath) {
+  Files("ref", {"a.txt", "b.txt", "c.txt", "x.doc"});
+  Files("del", {"a.txt", "b.txt", "c.txt", "d", "e", "f", "g", "h", "i", "j"});
+  BinaryRun run = Run({"ref", "del", "/Y"});
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(run.out.substr(0, kBanner.size()), kBanner);
+  std::vector<std::string> lines = Lines(run.out.substr(kBanner.size()));
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.begin() + 3),
+            (std::set<std::string>{"DEL\\a.txt", "DEL\\b.txt", "DEL\\c.txt"}));
+  EXPECT_EQ(lines[3], "       3 fichier(s) effacé(s).");
+  EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"d", "e", "f", "g", "h", "i", "j"}));
+  EXPECT_EQ(tree.Names("ref").size(), 4u);
+}
+
+// Both normalised patterns stand in the line that says nothing was deleted.
+struct NothingCase {
+  std::vector<std::string> arguments;
+  std::string line;
+};
+
+class NothingDeleted : public ScanTest, public testing::WithParamInterface<NothingCase> {};
+
+TEST_P(NothingDeleted, SaysSoWithBothPatterns) {
+  Files("ref", {"a.txt", "B.TXT"});
+  Files("del", {"A.TXT", "b.txt", "c.txt"});  // differ only in case: not duplicates
+  tree.MakeDir("empty");
+  BinaryRun run = Run(GetParam().arguments);
+  EXPECT_EQ(run.out, kBanner + GetParam().line + "\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree.Names("del").size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingDeleted,
+    testing::Values(
+        NothingCase{{"ref", "del", "/Y"}, "       Ancun doublon trouvé de REF\\*.* dans DEL\\*.*"},
+        NothingCase{{"ref\\", "del\\", "/Y"},
+                    "       Ancun doublon trouvé de REF\\*.* dans DEL\\*.*"},
+        NothingCase{{"ref/", "del/", "/Y"}, "       Ancun doublon trouvé de REF/*.* dans DEL/*.*"},
+        NothingCase{{"ref//", "del", "/Y"}, "       Ancun doublon trouvé de REF//*.* dans DEL\\*.*"},
+        NothingCase{{"ref", "empty", "/Y"},
+                    "       Ancun doublon trouvé de REF\\*.* dans EMPTY\\*.*"},
+        NothingCase{{"ref", "missing", "/Y"},
+                    "       Ancun doublon trouvé de REF\\*.* dans MISSING\\*.*"},
+        NothingCase{{"ref", "de?", "/Y"}, "       Ancun doublon trouvé de REF\\*.* dans DE?\\*.*"},
+        NothingCase{{"ref/z*.txt", "del", "/Y"},
+                    "       Ancun doublon trouvé de REF/Z*.TXT dans DEL\\*.*"}));
+
+// The deletion directory as the root-relative and drive forms give it.
+TEST_F(ScanTest, DeletionDirectoryForms) {
+  Files("ref", {"a", "b", "c"});
+  struct Form {
+    std::string del;
+    std::string printed_prefix;
+  };
+  std::string absolute_dos = "C:" + tree.Path("del");
+  for (char& c : absolute_dos) c = c == '/' ? '\\' : c;
+  std::string upper = absolute_dos;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::vector<Form> forms = {{"del", "DEL\\"},  {"del\\", "DEL\\"}, {"del/", "DEL/"},
+                                   {"DEL//", "DEL//"}, {absolute_dos, upper + "\\"},
+                                   {tree.Path("del"), upper.substr(2) + "\\"}};
+  for (char& c : forms.back().printed_prefix) c = c == '\\' ? '/' : c;
+  for (const Form& form : forms) {
+    Files("del", {"a", "keep"});
+    BinaryRun run = Run({"ref", form.del, "/Y"});
+    EXPECT_EQ(run.out, kBanner + form.printed_prefix + "a\n       1 fichier(s) effacé(s).\n")
+        << form.del;
+    EXPECT_EQ(tree.Names("del"), std::set<std::string>{"keep"}) << form.del;
+  }
+}
+
+TEST_F(ScanTest, BareDriveIsTheCurrentDirectory) {
+  Files("ref", {"a", "b"});
+  tree.Write("a");
+  tree.Write("other");
+  BinaryRun run = Run({"ref", "c:", "/Y"});
+  EXPECT_EQ(run.out, kBanner + "C:a\n       1 fichier(s) effacé(s).\n");
+  EXPECT_FALSE(tree.Exists("a"));
+  EXPECT_TRUE(tree.Exists("other"));
+  EXPECT_TRUE(tree.Exists("ref/a"));
+}
+
+TEST_F(ScanTest, FileSpecificationNarrowsTheReference) {
+  Files("ref", {"a1.txt", "b.txt", "A2.TXT", "a3.doc"});
+  Files("del", {"a1.txt", "b.txt", "A2.TXT", "a3.doc"});
+  BinaryRun run = Run({"ref/a*.txt", "del", "/Y"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"b.txt", "a3.doc"}));
+}
+
+TEST_F(ScanTest, OnlyOrdinaryVisibleFilesAreDuplicates) {
+  Files("ref", {".hidden", "a", "sub", "link", "fifo", "é t.txt", "x*y", "bad\\name"});
+  Files("del", {".hidden", "a", "é t.txt", "x*y", "bad\\name"});
+  tree.MakeDir("del/sub");
+  tree.Write("del/sub/a");
+  tree.Write("target");
+  tree.Link("../target", "del/link");
+  BinaryRun run = Run({"ref", "del", "/Y"});
+  std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 5u) << run.out;
+  EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.begin() + 4),
+            (std::set<std::string>{"DEL\\a", "DEL\\é t.txt"}));
+  EXPECT_EQ(lines[4], "       2 fichier(s) effacé(s).");
+  std::set<std::string> left = tree.Names("del");
+  EXPECT_EQ(left, (std::set<std::string>{".hidden", "sub", "link", "x*y", "bad\\name"}));
+  EXPECT_TRUE(tree.Exists("del/sub/a"));
+  EXPECT_TRUE(tree.Exists("target"));
+}
+
+TEST_F(ScanTest, ReadOnlyDuplicateEndsTheRunThroughTheFatalLine) {
+  Files("ref", {"a"});
+  Files("del", {"a", "b"});
+  tree.MakeReadOnly("del/a");
+  BinaryRun run = Run({"ref", "del", "/Y"});
+  EXPECT_EQ(run.out, kBanner + "ERREUR FATALE: Erreur de chemin/d'accès au fichier.\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(tree.Exists("del/a"));
+}
+
+// Every reference name is found whatever the length of the listing.
+TEST_F(ScanTest, LongReferenceListingsAreFoundWhole) {
+  for (int count : {2999, 3000, 3001, 4500}) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("n" + std::to_string(count) + "_" + std::to_string(i));
+    tree.MakeDir("r" + std::to_string(count));
+    tree.MakeDir("d" + std::to_string(count));
+    Files("r" + std::to_string(count), names);
+    Files("d" + std::to_string(count), names);
+    BinaryRun run = Run({"r" + std::to_string(count), "d" + std::to_string(count), "/Y"});
+    EXPECT_NE(run.out.find("       " + std::to_string(count) + " fichier(s) effacé(s).\n"),
+              std::string::npos)
+        << count;
+    EXPECT_TRUE(tree.Names("d" + std::to_string(count)).empty()) << count;
+  }
+}
+
+struct EndCase {
+  std::vector<std::string> arguments;
+  std::string output;
+  int exit_code;
+};
+
+class RunEnds : public ScanTest, public testing::WithParamInterface<EndCase> {};
+
+// Each check that refuses the run speaks before any banner; what fails once
+// the scan runs comes after it.
+TEST_P(RunEnds, WithItsOwnLine) {
+  Files("ref", {"a"});
+  Files("del", {"a"});
+  tree.MakeDir("dirsonly");
+  tree.MakeDir("dirsonly/sub");
+  tree.Write("dirsonly/.hidden");
+  tree.MakeDir("ref/readme");
+  BinaryRun run = Run(GetParam().arguments);
+  EXPECT_EQ(run.out, GetParam().output);
+  EXPECT_EQ(run.exit_code, GetParam().exit_code);
+  if (GetParam().exit_code != 0) EXPECT_TRUE(tree.Exists("del/a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunEnds,
+    testing::Values(
+        EndCase{{"missing", "del", "/Y"}, "Erreur: chemin introuvable - MISSING\\*.*\n", 2},
+        EndCase{{"dirsonly", "del", "/Y"}, "Erreur: chemin introuvable - DIRSONLY\\*.*\n", 2},
+        EndCase{{"ref/readme", "del", "/Y"}, "Erreur: chemin introuvable - REF/README\\*.*\n", 2},
+        EndCase{{"ref/z*.txt", "del", "/Y"}, "Erreur: chemin introuvable - REF/Z*.TXT\n", 2},
+        EndCase{{"ref;x", "del", "/Y"}, "Erreur: chemin introuvable - REF;X\\*.*\n", 2},
+        EndCase{{"ref|x", "del", "/Y"}, "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
+        EndCase{{"ref\"x", "del", "/Y"}, "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
+        EndCase{{"d:\\ref", "del", "/Y"}, "ERREUR FATALE: Périphérique non disponible.\n", 1},
+        EndCase{{"ref", "d:\\del", "/Y"},
+                kBanner + "ERREUR FATALE: Périphérique non disponible.\n", 1},
+        EndCase{{"ref", "del|x", "/Y"}, kBanner + "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
+        EndCase{{"ref", "ref", "/Y"},
+                "Erreur: le répertoire d'effacement est le répertoire test.\n", 2},
+        EndCase{{"ref/a*", "REF/", "/Y"},
+                "Erreur: le répertoire d'effacement est le répertoire test.\n", 2}));
+
+TEST_F(ScanTest, SameDirectoryThroughALinkIsRefused) {
+  Files("ref", {"a"});
+  tree.Link("ref", "alias");
+  BinaryRun run = Run({"ref", "alias", "/Y"});
+  EXPECT_EQ(run.out, "Erreur: le répertoire d'effacement est le répertoire test.\n");
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(tree.Exists("ref/a"));
+}
+
+}  // namespace

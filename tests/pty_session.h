@@ -1,0 +1,50 @@
+// Runs the real dupezap binary on a fresh pseudo-terminal, as a user at a
+// terminal would: keys are sent as bytes, the terminal's output is read as
+// it comes, and the terminal's settings can be compared before and after.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class PtySession {
+ public:
+  PtySession(const std::vector<std::string>& arguments, const std::string& directory,
+             int rows = 25, int columns = 80);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void Send(const std::string& bytes);
+  void SendSignal(int signal_number);
+
+  // Reads until the output holds `text` (true) or the time is up (false).
+  bool WaitFor(const std::string& text,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Everything the program wrote to the terminal so far.
+  const std::string& output() const { return output_; }
+
+  // Waits for the program to end; gives its exit code, or 128 + the signal
+  // that ended it; -1 when it did not end in time.
+  int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // The terminal's settings as the program left them (or found them).
+  termios Settings() const;
+  const termios& initial_settings() const { return initial_; }
+
+ private:
+  void ReadAvailable(int timeout_ms);
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open so that the settings can be read after the end
+  pid_t child_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+  termios initial_{};
+  std::string output_;
+};
+
+bool SameSettings(const termios& a, const termios& b);

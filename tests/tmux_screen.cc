@@ -1,0 +1,104 @@
+#include "tests/tmux_screen.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/binary_runner.h"
+
+namespace {
+
+std::string Quote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string Capture(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("popen failed");
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+bool TmuxScreen::Available() { return system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
+                       int columns, int rows) {
+  static int sessions = 0;
+  socket_ = "dupezap-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+  exit_file_ = "/tmp/" + socket_ + ".exit";
+  std::string command = "cd " + Quote(directory) + " && " + Quote(DupezapPath());
+  for (const std::string& a : arguments) command += " " + Quote(a);
+  command += "; echo $? > " + Quote(exit_file_) + "; sleep 600";
+  Tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows) + " " + Quote("stty sane; clear; " + command));
+}
+
+TmuxScreen::~TmuxScreen() {
+  Tmux("kill-server");
+  std::remove(exit_file_.c_str());
+}
+
+std::string TmuxScreen::Tmux(const std::string& arguments) {
+  return Capture("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxScreen::Keys(const std::vector<std::string>& keys) {
+  std::string line;
+  for (const std::string& key : keys) line += " " + key;
+  Tmux("send-keys -t 0" + line);
+}
+
+void TmuxScreen::Type(const std::string& text) { Tmux("send-keys -t 0 -l " + Quote(text)); }
+
+std::vector<std::string> TmuxScreen::Rows() {
+  std::istringstream in(Tmux("capture-pane -p -t 0"));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int TmuxScreen::CursorRow() { return std::stoi(Tmux("display -p -t 0 '#{cursor_y}'")) + 1; }
+
+int TmuxScreen::CursorColumn() { return std::stoi(Tmux("display -p -t 0 '#{cursor_x}'")) + 1; }
+
+bool TmuxScreen::WaitFor(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& row : Rows()) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
+int TmuxScreen::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(exit_file_);
+    int code;
+    if (in >> code) return code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return -1;
+}

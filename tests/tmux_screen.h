@@ -1,0 +1,43 @@
+// Runs the real dupezap binary inside tmux, a real terminal emulator, so that
+// tests can read what the screen shows and where the cursor stands.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class TmuxScreen {
+ public:
+  // Starts the program in a detached tmux window of the given size; the shell
+  // line that runs it records the exit code in the file exit_file().
+  TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
+             int columns = 80, int rows = 25);
+  ~TmuxScreen();
+  TmuxScreen(const TmuxScreen&) = delete;
+  TmuxScreen& operator=(const TmuxScreen&) = delete;
+
+  static bool Available();
+
+  // Keys as tmux names them ("Enter", "BSpace", "Left", "C-c", ...).
+  void Keys(const std::vector<std::string>& keys);
+  // Text typed literally.
+  void Type(const std::string& text);
+
+  // The screen's rows, trailing blanks dropped.
+  std::vector<std::string> Rows();
+  // The cursor, counted from 1.
+  int CursorRow();
+  int CursorColumn();
+
+  // Waits until some row holds `text`.
+  bool WaitFor(const std::string& text,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits for the program's end; its exit code, or -1 when it did not end.
+  int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+ private:
+  std::string Tmux(const std::string& arguments);
+
+  std::string socket_;
+  std::string exit_file_;
+};

@@ -1,0 +1,244 @@
+// Runs without /Y through the real binary at a real terminal: where the
+// answer is typed, what each answer does, the editing keys, the break, and
+// the terminal left as it was found.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "tests/binary_runner.h"
+#include "tests/pty_session.h"
+#include "tests/temp_tree.h"
+#include "tests/tmux_screen.h"
+
+namespace {
+
+const char kQuestionEnd[] = " (Oui/Non/Tout) ?";
+
+class PromptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tree.MakeDir("ref");
+    tree.MakeDir("d");
+  }
+  void Duplicates(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      tree.Write("ref/" + name);
+      tree.Write("d/" + name);
+    }
+  }
+  TempTree tree;
+};
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The question for a path of `length` characters ("D\" and the name) at a
+// screen `width` wide: the answer goes right after the "?", or to column 1
+// of the next row when the "?" stands in the last column.
+struct PlaceCase {
+  int width;
+  int path_length;
+};
+
+class AnswerPlace : public PromptTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
+  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
+  const auto [width, length] = GetParam();
+  const std::string name(static_cast<size_t>(length - 2), 'n');
+  Duplicates({name});
+  TmuxScreen screen({"ref", "d"}, tree.root(), width, 25);
+  ASSERT_TRUE(screen.WaitFor("?") && screen.WaitFor("Tout)"));
+  const int banner_rows = (68 + width - 1) / width;
+  const int question_length = length + 25;
+  const int last_row = banner_rows + 2 + (question_length - 1) / width;
+  const int last_column = (question_length - 1) % width + 1;
+  const int row = last_column == width ? last_row + 1 : last_row;
+  const int column = last_column == width ? 1 : last_column + 1;
+  EXPECT_EQ(screen.CursorRow(), row);
+  EXPECT_EQ(screen.CursorColumn(), column);
+  screen.Type("n");
+  ASSERT_TRUE(screen.WaitFor("n") );
+  std::vector<std::string> rows = screen.Rows();
+  ASSERT_GE(rows.size(), static_cast<size_t>(row));
+  ASSERT_GE(rows[row - 1].size(), static_cast<size_t>(column));
+  EXPECT_EQ(rows[row - 1][column - 1], 'n');
+  screen.Keys({"Enter"});
+  EXPECT_TRUE(screen.WaitFor("Ancun doublon"));
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_TRUE(tree.Exists("d/" + name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnswerPlace,
+                         testing::Values(PlaceCase{80, 54}, PlaceCase{80, 55}, PlaceCase{80, 70},
+                                         PlaceCase{40, 14}, PlaceCase{40, 15}, PlaceCase{40, 54},
+                                         PlaceCase{40, 55}, PlaceCase{40, 70}));
+
+// What the typed keys make of the answer: whether the file goes, and how
+// often the question or the retyping message is shown.
+struct AnswerCase {
+  std::string keys;
+  bool deleted;
+  int questions;
+  int retypes;
+};
+
+class Answers : public PromptTest, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(Answers, DecideTheFile) {
+  const AnswerCase& c = GetParam();
+  Duplicates({"a"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  session.Send(c.keys);
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+  EXPECT_EQ(tree.Exists("d/a"), !c.deleted) << session.output();
+  EXPECT_EQ(Count(session.output(), kQuestionEnd), c.questions) << session.output();
+  EXPECT_EQ(Count(session.output(), "Recommencer depuis le début"), c.retypes);
+  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+}
+
+const char kLeft[] = "\x1b[D";
+const char kHome[] = "\x1b[H";
+const char kDel[] = "\x1b[3~";
+const char kIns[] = "\x1b[2~";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Answers,
+    testing::Values(AnswerCase{"o\r", true, 1, 0}, AnswerCase{"O\r", true, 1, 0},
+                    AnswerCase{"oui\r", true, 1, 0}, AnswerCase{"n\r", false, 1, 0},
+                    AnswerCase{"non\r", false, 1, 0}, AnswerCase{"t\r", true, 1, 0},
+                    AnswerCase{"tout\r", true, 1, 0}, AnswerCase{"   \to\r", true, 1, 0},
+                    AnswerCase{"\xC2\xBA\r", true, 1, 0},  // º answers yes
+                    AnswerCase{"x\rn\r", false, 2, 0}, AnswerCase{"\rn\r", false, 2, 0},
+                    AnswerCase{"o,n\rn\r", false, 1, 1},
+                    AnswerCase{"nx\x7f\x7fo\r", true, 1, 0},         // Backspace
+                    AnswerCase{std::string("xo") + kHome + kDel + "\r", true, 1, 0},
+                    AnswerCase{std::string("n\x1bo\r"), true, 1, 0},  // Esc erases the line
+                    // Overtype first: the comma is typed over; with Ins it stays.
+                    AnswerCase{std::string("o,") + kLeft + "x\r", true, 1, 0},
+                    AnswerCase{std::string("o,") + kLeft + kIns + "x\rn\r", false, 1, 1}));
+
+TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
+  Duplicates({"a", "b", "c"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  session.Send("t\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_EQ(Count(session.output(), kQuestionEnd), 1);
+  EXPECT_EQ(Count(session.output(), "D\\"), 3) << session.output();  // the question and two paths
+  EXPECT_NE(session.output().find("3 fichier(s) effacé(s)."), std::string::npos);
+  EXPECT_TRUE(tree.Names("d").empty());
+}
+
+TEST_F(PromptTest, LineHoldsAtMost255Characters) {
+  Duplicates({"a"});
+  PtySession session({"ref", "d"}, tree.root(), 25, 80);
+  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  const size_t before = session.output().size();
+  session.Send(std::string(300, 'n'));
+  ASSERT_TRUE(session.WaitFor(std::string(45, '\a')));
+  EXPECT_EQ(Count(session.output().substr(before), "n"), 255);
+  session.Send("\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_TRUE(tree.Exists("d/a"));
+}
+
+// A break while an answer is awaited: "*Rupture*" right behind the question,
+// the key prompt on the next row, a death by the signal after a key.
+struct BreakCase {
+  std::string key;
+  int signal_number;
+};
+
+class BreakWhileAsking : public PromptTest, public testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
+  Duplicates({"a", "b"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  if (GetParam().key.empty()) {
+    session.SendSignal(GetParam().signal_number);
+  } else {
+    session.Send(GetParam().key);
+  }
+  ASSERT_TRUE(session.WaitFor("retourner au système")) << session.output();
+  EXPECT_TRUE(std::regex_search(session.output(),
+                                std::regex(R"(\?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r?\nAppuyez sur une touche pour retourner au système)")))
+      << session.output();
+  session.Send("x");
+  EXPECT_EQ(session.Wait(), 128 + GetParam().signal_number);
+  EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
+  EXPECT_EQ(session.output().find("fichier(s)"), std::string::npos);
+  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BreakWhileAsking,
+                         testing::Values(BreakCase{"\x03", SIGINT}, BreakCase{"\x1c", SIGQUIT},
+                                         BreakCase{"", SIGINT}, BreakCase{"", SIGTERM},
+                                         BreakCase{"", SIGHUP}));
+
+TEST_F(PromptTest, TerminalIsRestoredOnEveryEnd) {
+  Duplicates({"a"});
+  tree.MakeReadOnly("d/a");
+  struct End {
+    std::vector<std::string> arguments;
+    std::string keys;
+    int exit_code;
+  };
+  for (const End& end : std::vector<End>{{{}, "", 0},
+                                          {{"ref"}, "", 2},
+                                          {{"ref", "d"}, "o\r", 1},  // fatal line
+                                          {{"ref", "d"}, "n\r", 0}}) {
+    PtySession session(end.arguments, tree.root());
+    if (!end.keys.empty()) {
+      ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+      session.Send(end.keys);
+    }
+    EXPECT_EQ(session.Wait(), end.exit_code) << session.output();
+    EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+  }
+}
+
+// Answers read from a file: each answer follows its question in the output;
+// a file that ends too early ends the run with error 62.
+TEST_F(PromptTest, AnswersFromAFileThatEndsTooEarly) {
+  Duplicates({"a", "b"});
+  BinaryRun run = RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "n\n"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(Count(run.out, kQuestionEnd), 2);
+  EXPECT_NE(run.out.find("?\nn\nEffacer D\\"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nERREUR FATALE: L'entrée dépasse la fin de fichier..\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
+}
+
+TEST_F(PromptTest, AnswersFromAFile) {
+  Duplicates({"a", "b"});
+  BinaryRun run =
+      RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "x\r\no\nt\n"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("       2 fichier(s) effacé(s).\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(tree.Names("d").empty());
+}
+
+// Output that cannot be written is a device failure; the fatal line cannot
+// be written either, so the last-resort report goes to the error stream.
+TEST_F(PromptTest, FullOutputGivesTheLastResortReport) {
+  Duplicates({"a"});
+  BinaryRun run =
+      RunDupezap({"ref", "d", "/Y"}, {.directory = tree.root(), .output_file = "/dev/full"});
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_TRUE(std::regex_match(
+      run.err, std::regex("\nDéfaillance du périphérique dans ligne Pas de numéro de ligne dans "
+                          "module DUPEZAP  à l'adresse [0-9A-F]{4}:[0-9A-F]{4}\n")))
+      << run.err;
+  EXPECT_TRUE(tree.Exists("d/a"));
+}
+
+}  // namespace

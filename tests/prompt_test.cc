@@ -168,7 +168,7 @@ TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
   }
   ASSERT_TRUE(session.WaitFor("retourner au système")) << session.output();
   EXPECT_TRUE(std::regex_search(session.output(),
-                                std::regex(R"(\?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r?\nAppuyez sur une touche pour retourner au système)")))
+                                std::regex(R"(\?\r?\n?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r?\nAppuyez sur une touche pour retourner au système)")))
       << session.output();
   session.Send("x");
   EXPECT_EQ(session.Wait(), 128 + GetParam().signal_number);

@@ -1,0 +1,245 @@
+#include "platform/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/test_terminal.h"
+
+namespace {
+
+// A line editor at a place of a screen, its output shown on a test terminal.
+class Session {
+ public:
+  Session(int width, int height, int row, int column)
+      : screen_(width, height), terminal_(width, height, row, column) {
+    screen_.Place(row, column);
+    editor_ = std::make_unique<LineEditor>(screen_);
+    start_row_ = row;
+    start_column_ = column;
+    Show();
+  }
+
+  // Each chunk is sent as the terminal would, with a pause after it.
+  void Type(const std::vector<std::string>& chunks) {
+    for (const std::string& chunk : chunks) {
+      for (char c : chunk) Apply(decoder_.Feed(static_cast<unsigned char>(c)));
+      Apply(decoder_.Pause());
+    }
+  }
+
+  // What the terminal shows from the line's start on, `length` cells.
+  std::string Shown(std::size_t length) const {
+    std::string cells;
+    int width = screen_.width();
+    for (int row = start_row_ - terminal_.scrolled(); row <= screen_.height(); ++row) {
+      std::string text = row >= 1 ? terminal_.Row(row) : std::string();
+      text.resize(static_cast<std::size_t>(width), ' ');
+      cells += text;
+    }
+    return cells.substr(static_cast<std::size_t>(start_column_ - 1), length);
+  }
+
+  // The terminal shows the line, and its cursor stands where the model has it.
+  void ExpectShowsTheLine() const {
+    const Text& line = editor_->line();
+    EXPECT_EQ(Shown(line.size() + 1), line + " ");
+    EXPECT_EQ(terminal_.row(), screen_.row());
+    EXPECT_EQ(terminal_.column(), screen_.column());
+    EXPECT_TRUE(terminal_.unknown().empty());
+  }
+
+  LineEditor& editor() { return *editor_; }
+  const TestTerminal& terminal() const { return terminal_; }
+  const ScreenModel& screen() const { return screen_; }
+
+ private:
+  void Apply(const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+      editor_->Apply(key);
+      Show();
+    }
+  }
+  void Show() { terminal_.Feed(editor_->TakeOutput()); }
+
+  ScreenModel screen_;
+  TestTerminal terminal_;
+  KeyDecoder decoder_;
+  std::unique_ptr<LineEditor> editor_;
+  int start_row_;
+  int start_column_;
+};
+
+const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kInsert = "\x1b[2~";
+const std::string kDelete = "\x1b[3~";
+const std::string kBackspace = "\x7F";
+const std::string kEscape = "\x1b";
+
+struct EditCase {
+  const char* name;
+  std::vector<std::string> keys;
+  std::string line;
+  std::size_t cursor;
+  int beeps;
+  bool insert_mode;
+};
+
+class LineEditing : public testing::TestWithParam<EditCase> {};
+
+TEST_P(LineEditing, EditsAndShowsTheLine) {
+  const EditCase& c = GetParam();
+  Session session(80, 25, 3, 10);
+  session.Type(c.keys);
+  EXPECT_EQ(session.editor().line(), c.line);
+  EXPECT_EQ(session.editor().cursor(), c.cursor);
+  EXPECT_EQ(session.editor().insert_mode(), c.insert_mode);
+  EXPECT_EQ(session.terminal().beeps(), c.beeps);
+  EXPECT_EQ(session.screen().column(), 10 + static_cast<int>(c.cursor));
+  EXPECT_FALSE(session.editor().done());
+  session.ExpectShowsTheLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEditing,
+    testing::Values(
+        EditCase{"Typing", {"abc"}, "abc", 3, 0, false},
+        EditCase{"OvertypeFirst", {"abc", kHome, "x"}, "xbc", 1, 0, false},
+        EditCase{"InsertToggles", {"abc", kHome, kInsert, "x"}, "xabc", 1, 0, true},
+        EditCase{"InsertTogglesBack", {"abc", kHome, kInsert, kInsert, "x"}, "xbc", 1, 0, false},
+        EditCase{"OvertypeAtTheEndAppends", {"ab", kLeft, "xyz"}, "axyz", 4, 0, false},
+        EditCase{"BackspaceInTheMiddle", {"abcd", kLeft, kLeft, kBackspace}, "acd", 1, 0, false},
+        EditCase{"BackspaceAsControlH", {"abc", "\x08"}, "ab", 2, 0, false},
+        EditCase{"Delete", {"abcd", kHome, kDelete}, "bcd", 0, 0, false},
+        EditCase{"DeleteAtTheEndBeeps", {"ab", kDelete}, "ab", 2, 1, false},
+        EditCase{"LeftAndBackspaceAtTheStartBeep", {"a", kHome, kLeft, kBackspace}, "a", 0, 2,
+                 false},
+        EditCase{"RightAtTheEndBeeps", {"ab", kRight}, "ab", 2, 1, false},
+        EditCase{"RightMoves", {"abc", kHome, kRight, kRight, "x"}, "abx", 3, 0, false},
+        EditCase{"HomeAndEnd", {"abc", kHome, kEnd, "d", "\x1b[1~", "\x1bOF", "e"}, "abcde", 5,
+                 0, false},
+        EditCase{"EscapeErases", {"abc", kLeft, kEscape}, "", 0, 0, false},
+        EditCase{"EscapeThenTyping", {"abc", kEscape, "n"}, "n", 1, 0, false},
+        EditCase{"AccentedCharacters", {"\xC3\xA9t\xC3\xA9"}, "\x82t\x82", 3, 0, false},
+        EditCase{"MeaninglessKeysBeep", {"a", "\x04", "\x1b[A", "\xE2\x82\xAC", "\t", "b"}, "ab",
+                 2, 4, false}),
+    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST(LineEditor, HoldsAtMost255Characters) {
+  Session session(80, 25, 1, 1);
+  session.Type({std::string(300, 'x')});
+  EXPECT_EQ(session.editor().line(), std::string(255, 'x'));
+  EXPECT_EQ(session.terminal().beeps(), 45);
+  // Overtyping keeps the length and is allowed; inserting is not.
+  session.Type({kHome, "y", kInsert, "z"});
+  EXPECT_EQ(session.editor().line(), "y" + std::string(254, 'x'));
+  EXPECT_EQ(session.terminal().beeps(), 46);
+  session.ExpectShowsTheLine();
+}
+
+TEST(LineEditor, AnswerRightAfterAQuestionInTheLastColumnWraps) {
+  Session session(80, 25, 1, 80);
+  session.Type({"oui"});
+  EXPECT_EQ(session.terminal().Row(1), std::string(79, ' ') + "o");
+  EXPECT_EQ(session.terminal().Row(2), "ui");
+  session.Type({kHome, kInsert, "x"});
+  EXPECT_EQ(session.terminal().Row(1), std::string(79, ' ') + "x");
+  EXPECT_EQ(session.terminal().Row(2), "oui");
+  EXPECT_EQ(session.terminal().row(), 2);
+  EXPECT_EQ(session.terminal().column(), 1);
+  session.Type({kEnd, kBackspace, kBackspace, kBackspace});
+  EXPECT_EQ(session.terminal().Row(2), "");
+  EXPECT_EQ(session.terminal().row(), 2);  // behind the x
+  EXPECT_EQ(session.terminal().column(), 1);
+  session.Type({kBackspace});
+  EXPECT_EQ(session.terminal().Row(1), "");
+  EXPECT_EQ(session.terminal().row(), 1);
+  EXPECT_EQ(session.terminal().column(), 80);
+  session.ExpectShowsTheLine();
+}
+
+struct EnterCase {
+  const char* name;
+  int start_column;
+  std::string typed;
+  int row_after;
+};
+
+class LineEnter : public testing::TestWithParam<EnterCase> {};
+
+TEST_P(LineEnter, PutsTheCursorInColumn1OfTheRowBelowTheLine) {
+  const EnterCase& c = GetParam();
+  Session session(80, 25, 5, c.start_column);
+  session.Type({c.typed, kHome, "\r"});
+  EXPECT_TRUE(session.editor().done());
+  EXPECT_EQ(session.terminal().row(), c.row_after);
+  EXPECT_EQ(session.terminal().column(), 1);
+  EXPECT_EQ(session.screen().row(), c.row_after);
+  EXPECT_EQ(session.screen().column(), 1);
+  // Keys after Enter do nothing.
+  session.Type({"zz"});
+  EXPECT_EQ(session.editor().line(), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnter,
+    testing::Values(EnterCase{"Empty", 80, "", 6}, EnterCase{"Short", 30, "n", 6},
+                    EnterCase{"EndsInTheLastColumn", 80, "o", 6},
+                    EnterCase{"Wraps", 80, "oui", 7},
+                    EnterCase{"FillsTwoRows", 1, std::string(160, 'a'), 7}),
+    [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
+
+TEST(LineEditor, ALineWrappingOnTheBottomRowScrollsAndRedraws) {
+  Session session(40, 10, 10, 30);
+  session.Type({std::string(25, 'a'), kHome, kInsert, "b", kEnd, kLeft, kDelete});
+  EXPECT_EQ(session.editor().line(), "b" + std::string(24, 'a'));
+  EXPECT_EQ(session.terminal().scrolled(), 1);
+  EXPECT_EQ(session.terminal().Row(9).substr(29), "b" + std::string(10, 'a'));
+  EXPECT_EQ(session.terminal().Row(10), std::string(14, 'a'));
+  session.ExpectShowsTheLine();
+  session.Type({"\r"});
+  EXPECT_EQ(session.terminal().scrolled(), 2);
+  EXPECT_EQ(session.terminal().row(), 10);
+  EXPECT_EQ(session.terminal().Row(10), "");
+}
+
+TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
+  const std::vector<std::string> keys = {"a", "\xC3\xA9", kLeft, kRight, kHome, kEnd, kInsert,
+                                         kDelete, kBackspace, kEscape, "\x04", std::string(40, 'z')};
+  std::mt19937 random(1234);
+  for (int round = 0; round < 20; ++round) {
+    Session session(80, 25, 1 + round, 1 + 4 * round);
+    for (int step = 0; step < 400; ++step) {
+      session.Type({keys[random() % keys.size()]});
+      ASSERT_LE(session.editor().line().size(), LineEditor::kMaxLength);
+      ASSERT_LE(session.editor().cursor(), session.editor().line().size());
+    }
+    session.ExpectShowsTheLine();
+  }
+}
+
+TEST(LineEditor, RedrawHereShowsTheLineAgainFromColumn1) {
+  Session session(80, 25, 4, 50);
+  session.Type({"abcdef", kLeft, kLeft});
+  session.editor().RedrawHere();
+  TestTerminal fresh(80, 25, 7, 33);  // the cursor wherever the shell left it
+  fresh.Feed(session.editor().TakeOutput());
+  EXPECT_EQ(fresh.Row(7), "abcdef");
+  EXPECT_EQ(fresh.column(), 5);
+}
+
+TEST(LineEditor, MoveToEndGoesBehindTheLastCharacter) {
+  Session session(80, 25, 4, 50);
+  session.Type({"abcdef", kHome});
+  session.editor().MoveToEnd();
+  session.Type({});
+  EXPECT_EQ(session.screen().column(), 56);
+}
+
+}  // namespace

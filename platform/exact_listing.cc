@@ -1,0 +1,41 @@
+#include "platform/exact_listing.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/cp850_codec.h"
+#include "platform/read_entries.h"
+
+ExactListing::ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text name)
+    : Listing(std::move(directory)), name_(std::move(name)), host_name_(*Cp850ToUtf8(name_)) {}
+
+std::optional<Text> ExactListing::Next() {
+  if (!exact_done_) {
+    exact_done_ = true;
+    if (ExactFileExists()) return name_;
+  }
+  if (!twins_found_) FindCaseTwins();
+  while (!twins_.empty()) {
+    const std::string host_name = std::move(twins_.back());
+    twins_.pop_back();
+    if (WasRemoved(host_name)) continue;
+    // The index may be older than the directory: check that the file is there.
+    if (IsOrdinaryFile(host_name, HostFileType::kUnknown)) return Utf8ToCp850(host_name);
+  }
+  return std::nullopt;
+}
+
+bool ExactListing::ExactFileExists() {
+  HostFileStatus status;
+  const int error = directory().host().StatEntry(host_name_, status);
+  if (error == ENOENT) return false;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return status.type == HostFileType::kRegular && !WasRemoved(host_name_);
+}
+
+void ExactListing::FindCaseTwins() {
+  twins_found_ = true;
+  twins_ = directory().CaseIndex().Find(name_);
+  std::erase(twins_, host_name_);
+  std::reverse(twins_.begin(), twins_.end());
+}

@@ -1,0 +1,39 @@
+// A FileSystem that passes every call on to another one, counts the calls
+// and fails chosen ones with a DOS error number, so that a test can make a
+// scenario fail at each of its file service calls in turn.
+#pragma once
+
+#include <memory>
+
+#include "platform/file_service_faults.h"
+#include "platform/file_system.h"
+
+class FaultInjectingFileSystem : public FileSystem {
+ public:
+  // `inner` must outlive this.
+  explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultInjectingFileSystem(std::unique_ptr<FileSystem> inner)
+      : owned_(std::move(inner)), inner_(*owned_) {}
+
+  // Makes the `nth` call from now (1: the next one) fail with DosError
+  // `number` before it reaches the inner file system.
+  void FailCall(int64_t nth, int16_t number) { faults_.FailCall(nth, number); }
+  void FailCall(FileServiceCall call, int64_t nth, int16_t number) {
+    faults_.FailCall(call, nth, number);
+  }
+  void ClearFailures() { faults_.ClearFailures(); }
+
+  // Calls made so far, failed ones included.
+  int64_t CallCount() const { return faults_.CallCount(); }
+  int64_t CallCount(FileServiceCall call) const { return faults_.CallCount(call); }
+
+  Text ListFirst(const Text& pattern) override;
+  Text ListNext() override;
+  void DeleteFiles(const Text& path) override;
+  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
+
+ private:
+  std::unique_ptr<FileSystem> owned_;
+  FileSystem& inner_;
+  FileServiceFaults faults_;
+};

@@ -1,0 +1,29 @@
+#include "platform/scan_listing.h"
+
+#include "platform/host_name.h"
+#include "platform/read_entries.h"
+
+ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern,
+                         size_t longest_name)
+    : Listing(std::move(directory)), pattern_(std::move(pattern)), longest_name_(longest_name) {
+  ThrowOnHostError(this->directory().host().ReadEntries(reader_), ListingErrorNumber);
+}
+
+std::optional<Text> ScanListing::Next() {
+  for (;;) {
+    HostEntry entry;
+    bool at_end = false;
+    ThrowOnHostError(reader_->Next(entry, at_end), ListingErrorNumber);
+    if (at_end) return std::nullopt;
+    if (std::optional<Text> name = Take(entry)) return name;
+  }
+}
+
+std::optional<Text> ScanListing::Take(const HostEntry& entry) {
+  if (entry.name.size() > longest_name_) return std::nullopt;
+  std::optional<Text> name = VisibleDosName(entry.name);
+  if (!name || !pattern_.Matches(*name)) return std::nullopt;
+  const std::string host_name(entry.name);
+  if (WasRemoved(host_name) || !IsOrdinaryFile(host_name, entry.type)) return std::nullopt;
+  return name;
+}

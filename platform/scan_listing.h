@@ -1,0 +1,24 @@
+// A listing that reads its directory through, for a pattern with wildcards
+// or one that stands for every file. It holds one read buffer, never the
+// whole directory.
+#pragma once
+
+#include "platform/listing.h"
+#include "platform/wildcard_match.h"
+
+class ScanListing : public Listing {
+ public:
+  // `longest_name` bounds the UTF-8 length of a name that still makes a
+  // well-formed path behind the pattern's directory part.
+  ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern,
+              size_t longest_name);
+
+  std::optional<Text> Next() override;
+
+ private:
+  std::optional<Text> Take(const HostEntry& entry);
+
+  WildcardPattern pattern_;
+  size_t longest_name_;
+  std::unique_ptr<HostEntryReader> reader_;
+};

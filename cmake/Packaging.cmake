@@ -18,15 +18,17 @@ set(CPACK_PACKAGE_NAME dupezap)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Exemple Logiciels")
 set(CPACK_PACKAGE_CONTACT "${DUPEZAP_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian wants a short synopsis, in lower case and without a full stop.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "delete the files whose names stand in a reference directory")
 set(CPACK_PACKAGE_DESCRIPTION
 "DupeZap deletes every file of a deletion directory whose name also stands
 in a reference directory, optionally narrowed by a file specification with
 the wildcards * and ?. Files are compared by name alone: sizes, dates and
 contents never count. It asks before each deletion (Oui/Non/Tout) unless the
 option /Y is given. Its messages are in French.
-Paths are read the DOS way: drive C: is the root, \\ and / both separate
-components, and directories are found whatever their letter case.")
+Paths are read the DOS way: drive C: is the root, backslash and slash both
+separate components, and directories are found whatever their letter case.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

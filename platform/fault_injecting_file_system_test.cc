@@ -1,0 +1,72 @@
+#include "platform/fault_injecting_file_system.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+#include "platform/memory_file_system.h"
+
+namespace {
+
+// Lists C:\D, deletes its first file and checks that it is gone.
+void Scenario(FileSystem& files) {
+  const Text first = files.ListFirst("C:\\D\\*.*");
+  files.ListNext();
+  files.DeleteFiles("C:\\D\\" + first);
+  files.ListFirst("C:\\D\\" + first);
+  files.IdentifyDirectory("C:\\D\\*.*");
+}
+
+void MakeTree(MemoryFileSystem& files) {
+  files.MakeFile("/D/A.TXT");
+  files.MakeFile("/D/B.TXT");
+}
+
+TEST(FaultInjectingFileSystemTest, PassesCallsOnAndCountsThem) {
+  MemoryFileSystem inner;
+  MakeTree(inner);
+  FaultInjectingFileSystem files(inner);
+  Scenario(files);
+  EXPECT_FALSE(inner.Exists("/D/A.TXT"));
+  EXPECT_EQ(files.CallCount(), 5);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kListFirst), 2);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kListNext), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kDeleteFiles), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kIdentifyDirectory), 1);
+}
+
+TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
+  for (int64_t k = 1; k <= 5; ++k) {
+    auto inner = std::make_unique<MemoryFileSystem>();
+    MakeTree(*inner);
+    MemoryFileSystem& tree = *inner;
+    FaultInjectingFileSystem files(std::move(inner));
+    files.FailCall(k, kDiskNotReady);
+    int number = 0;
+    try {
+      Scenario(files);
+    } catch (const DosError& error) {
+      number = error.number();
+    }
+    EXPECT_EQ(number, kDiskNotReady) << k;
+    EXPECT_EQ(files.CallCount(), k);
+    EXPECT_EQ(tree.CallCount(), k - 1) << "the failed call never reached the file system";
+    EXPECT_EQ(tree.Exists("/D/A.TXT"), k <= 3) << k;
+  }
+}
+
+TEST(FaultInjectingFileSystemTest, FailsTheNthCallOfOneService) {
+  MemoryFileSystem inner;
+  MakeTree(inner);
+  FaultInjectingFileSystem files(inner);
+  files.FailCall(FileServiceCall::kListFirst, 2, kPermissionDenied);
+  EXPECT_EQ(files.ListFirst("C:\\D\\*.*"), "A.TXT");
+  EXPECT_EQ(files.ListNext(), "B.TXT");
+  EXPECT_THROW(files.ListFirst("C:\\D\\*.*"), DosError);
+  files.FailCall(1, kDeviceIoError);
+  files.ClearFailures();
+  EXPECT_EQ(files.ListFirst("C:\\D\\*.*"), "A.TXT");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "platform/memory_file_system.h"
+
+#include <cerrno>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+
+namespace {
+
+int ErrorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const DosError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+// A directory C:\D holding A.TXT and B.TXT.
+class MemoryFileSystemTest : public ::testing::Test {
+ protected:
+  MemoryFileSystemTest() {
+    files_.MakeFile("/D/A.TXT");
+    files_.MakeFile("/D/B.TXT");
+  }
+
+  MemoryFileSystem files_;
+};
+
+struct HostFailureCase {
+  HostOperation operation;
+  int error;
+  bool deleting;  // DeleteFiles of C:\D\A.TXT, or else ListFirst of C:\D\*.*
+  int number;
+};
+
+TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {
+  using enum HostOperation;
+  const HostFailureCase cases[] = {
+      {kOpenDirectory, EIO, false, kDeviceIoError},
+      {kOpenDirectory, ENOENT, false, 0},  // no such directory: an empty listing
+      {kReadEntries, EACCES, false, kPermissionDenied},
+      {kNextEntry, EIO, false, kDeviceIoError},
+      {kNextEntry, ENOMEDIUM, false, kDiskNotReady},
+      {kNextEntry, EMEDIUMTYPE, false, kDiskMediaError},
+      {kNextEntry, ENXIO, false, kDeviceUnavailable},
+      {kNextEntry, ENODEV, false, kDeviceUnavailable},
+      {kNextEntry, EROFS, false, kPermissionDenied},
+      {kNextEntry, EBUSY, false, kPermissionDenied},
+      {kNextEntry, EINVAL, false, kDeviceIoError},
+      {kIdentify, EIO, false, kDeviceIoError},
+      {kOpenDirectory, EACCES, true, kPathFileAccessError},
+      {kStatEntry, EIO, true, kDeviceIoError},
+      {kStatEntry, ENOENT, true, kFileNotFound},
+      {kRemoveEntry, ENOENT, true, kFileNotFound},
+      {kRemoveEntry, EACCES, true, kPathFileAccessError},
+      {kRemoveEntry, EPERM, true, kPathFileAccessError},
+      {kRemoveEntry, EROFS, true, kPermissionDenied},
+      {kRemoveEntry, EBUSY, true, kPermissionDenied},
+      {kRemoveEntry, ETXTBSY, true, kPermissionDenied},
+      {kRemoveEntry, EIO, true, kDeviceIoError},
+      {kRemoveEntry, ENOMEDIUM, true, kDiskNotReady},
+      {kRemoveEntry, EMEDIUMTYPE, true, kDiskMediaError},
+      {kRemoveEntry, ENXIO, true, kDeviceUnavailable},
+      {kRemoveEntry, ENODEV, true, kDeviceUnavailable},
+      {kRemoveEntry, EINVAL, true, kFileNotFound},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    files.MakeFile("/D/A.TXT");
+    files.FailHostOperation(c.operation, 1, c.error);
+    if (c.deleting) {
+      EXPECT_EQ(ErrorOf([&] { files.DeleteFiles("C:\\D\\A.TXT"); }), c.number) << c.error;
+      EXPECT_TRUE(files.Exists("/D/A.TXT")) << c.error;
+    } else {
+      Text first;
+      EXPECT_EQ(ErrorOf([&] { first = files.ListFirst("C:\\D\\*.*"); }), c.number) << c.error;
+      EXPECT_EQ(first, "") << c.error;
+    }
+  }
+}
+
+TEST_F(MemoryFileSystemTest, AFailureInTheMiddleOfAListingEndsIt) {
+  ASSERT_FALSE(files_.ListFirst("C:\\D\\*.*").empty());
+  files_.FailHostOperation(HostOperation::kNextEntry, 1, EIO);
+  EXPECT_EQ(ErrorOf([&] { files_.ListNext(); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { files_.ListNext(); }), kIllegalFunctionCall);
+}
+
+TEST_F(MemoryFileSystemTest, ServiceCallsFailWithAnyDosNumberAndDoNothing) {
+  const int16_t numbers[] = {5, 6, 14, 24, 25, 27, 53, 57, 62, 64, 68, 70, 71, 72, 75};
+  const std::function<void()> calls[] = {
+      [&] { files_.ListFirst("C:\\D\\*.*"); },
+      [&] { files_.ListNext(); },
+      [&] { files_.DeleteFiles("C:\\D\\A.TXT"); },
+      [&] { files_.IdentifyDirectory("C:\\D\\*.*"); },
+  };
+  for (int16_t number : numbers) {
+    for (const auto& call : calls) {
+      files_.FailCall(1, number);
+      EXPECT_EQ(ErrorOf(call), number);
+    }
+  }
+  EXPECT_TRUE(files_.Exists("/D/A.TXT"));
+  EXPECT_EQ(files_.ListFirst("C:\\D\\A.TXT"), "A.TXT");
+}
+
+TEST_F(MemoryFileSystemTest, PlantedFailuresCountEveryServiceOrOne) {
+  files_.FailCall(3, kDeviceIoError);
+  files_.FailCall(FileServiceCall::kDeleteFiles, 2, kDiskNotReady);
+  EXPECT_EQ(files_.ListFirst("C:\\D\\*.*"), "A.TXT");
+  files_.DeleteFiles("C:\\D\\A.TXT");
+  EXPECT_EQ(ErrorOf([&] { files_.ListNext(); }), kDeviceIoError);
+  EXPECT_EQ(ErrorOf([&] { files_.DeleteFiles("C:\\D\\B.TXT"); }), kDiskNotReady);
+  EXPECT_TRUE(files_.Exists("/D/B.TXT"));
+  files_.DeleteFiles("C:\\D\\B.TXT");
+  EXPECT_EQ(files_.CallCount(), 5);
+  EXPECT_EQ(files_.CallCount(FileServiceCall::kDeleteFiles), 3);
+  EXPECT_EQ(files_.CallCount(FileServiceCall::kListFirst), 1);
+}
+
+TEST_F(MemoryFileSystemTest, ADeletionCanLeaveItsFileListed) {
+  files_.KeepWhenDeleted("/D/A.TXT");
+  files_.DeleteFiles("C:\\D\\A.TXT");
+  EXPECT_EQ(files_.ListFirst("C:\\D\\A.TXT"), "A.TXT");
+  EXPECT_TRUE(files_.Exists("/D/A.TXT"));
+  files_.DeleteFiles("C:\\D\\B.TXT");
+  EXPECT_EQ(files_.ListFirst("C:\\D\\B.TXT"), "");
+}
+
+TEST_F(MemoryFileSystemTest, EntriesWithoutTypesAreAskedFor) {
+  files_.SetEntriesTyped(false);
+  files_.MakeDirectory("/D/SUB");
+  files_.MakeSymlink("/D/LINK", "A.TXT");
+  files_.MakeSpecialFile("/D/FIFO");
+  EXPECT_EQ(files_.ListFirst("C:\\D\\*.*"), "A.TXT");
+  EXPECT_EQ(files_.ListNext(), "B.TXT");
+  EXPECT_EQ(files_.ListNext(), "");
+  EXPECT_GE(files_.HostOperationCount(HostOperation::kStatEntry), 5);
+}
+
+TEST_F(MemoryFileSystemTest, DeletionChecksDoNotReadTheDirectoryEachTime) {
+  for (int i = 0; i < 50; ++i) files_.MakeFile("/D/F" + std::to_string(i));
+  files_.DeleteFiles("C:\\D\\F0");
+  EXPECT_EQ(files_.ListFirst("C:\\D\\F0"), "");  // reads the directory once for its index
+  const int64_t opened = files_.HostOperationCount(HostOperation::kOpenDirectory);
+  const int64_t read = files_.HostOperationCount(HostOperation::kNextEntry);
+  for (int i = 1; i < 50; ++i) {
+    const Text path = "C:\\D\\F" + std::to_string(i);
+    files_.DeleteFiles(path);
+    EXPECT_EQ(files_.ListFirst(path), "");
+  }
+  EXPECT_EQ(files_.HostOperationCount(HostOperation::kOpenDirectory), opened);
+  EXPECT_EQ(files_.HostOperationCount(HostOperation::kNextEntry), read);
+  EXPECT_EQ(files_.HostOperationCount(HostOperation::kReadEntries), 1);
+}
+
+TEST_F(MemoryFileSystemTest, TheCurrentDirectoryCanMove) {
+  files_.MakeFile("/E/C.TXT");
+  files_.SetCurrentDirectory("/D");
+  EXPECT_EQ(files_.ListFirst("A.TXT"), "A.TXT");
+  files_.SetCurrentDirectory("/E");
+  EXPECT_EQ(files_.ListFirst("*.*"), "C.TXT");
+  EXPECT_EQ(files_.ListFirst("A.TXT"), "");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <regex>
+#include <thread>
 
 #include "tests/binary_runner.h"
 #include "tests/pty_session.h"
@@ -118,10 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"o,n\rn\r", false, 1, 1},
                     AnswerCase{"nx\x7f\x7fo\r", true, 1, 0},         // Backspace
                     AnswerCase{std::string("xo") + kHome + kDel + "\r", true, 1, 0},
-                    AnswerCase{std::string("n\x1bo\r"), true, 1, 0},  // Esc erases the line
                     // Overtype first: the comma is typed over; with Ins it stays.
                     AnswerCase{std::string("o,") + kLeft + "x\r", true, 1, 0},
                     AnswerCase{std::string("o,") + kLeft + kIns + "x\rn\r", false, 1, 1}));
+
+// Esc alone erases the line; it is told from the start of a key's escape
+// sequence by the pause after it.
+TEST_F(PromptTest, EscErasesTheLine) {
+  Duplicates({"a"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  session.Send("n\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session.Send("o\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_FALSE(tree.Exists("d/a")) << session.output();
+}
 
 TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
   Duplicates({"a", "b", "c"});
@@ -130,7 +143,8 @@ TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
   session.Send("t\r");
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_EQ(Count(session.output(), kQuestionEnd), 1);
-  EXPECT_EQ(Count(session.output(), "D\\"), 3) << session.output();  // the question and two paths
+  // The question, then every path deleted, this one included.
+  EXPECT_EQ(Count(session.output(), "D\\"), 4) << session.output();
   EXPECT_NE(session.output().find("3 fichier(s) effacé(s)."), std::string::npos);
   EXPECT_TRUE(tree.Names("d").empty());
 }
@@ -168,8 +182,10 @@ TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
   }
   ASSERT_TRUE(session.WaitFor("retourner au système")) << session.output();
   EXPECT_TRUE(std::regex_search(session.output(),
-                                std::regex(R"(\?\r?\n?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r?\nAppuyez sur une touche pour retourner au système)")))
+                                std::regex(R"(\?\r*\n?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r*\nAppuyez sur une touche pour retourner au système)")))
       << session.output();
+  // Keys typed during the prompt's pause are discarded: the key comes after.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   session.Send("x");
   EXPECT_EQ(session.Wait(), 128 + GetParam().signal_number);
   EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));

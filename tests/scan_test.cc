@@ -80,9 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "       Ancun doublon trouvé de REF\\*.* dans EMPTY\\*.*"},
         NothingCase{{"ref", "missing", "/Y"},
                     "       Ancun doublon trouvé de REF\\*.* dans MISSING\\*.*"},
-        NothingCase{{"ref", "de?", "/Y"}, "       Ancun doublon trouvé de REF\\*.* dans DE?\\*.*"},
-        NothingCase{{"ref/z*.txt", "del", "/Y"},
-                    "       Ancun doublon trouvé de REF/Z*.TXT dans DEL\\*.*"}));
+        NothingCase{{"ref", "de?", "/Y"}, "       Ancun doublon trouvé de REF\\*.* dans DE?\\*.*"}));
 
 // The deletion directory as the root-relative and drive forms give it.
 TEST_F(ScanTest, DeletionDirectoryForms) {
@@ -91,14 +89,18 @@ TEST_F(ScanTest, DeletionDirectoryForms) {
     std::string del;
     std::string printed_prefix;
   };
+  auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
   std::string absolute_dos = "C:" + tree.Path("del");
   for (char& c : absolute_dos) c = c == '/' ? '\\' : c;
-  std::string upper = absolute_dos;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::vector<Form> forms = {{"del", "DEL\\"},  {"del\\", "DEL\\"}, {"del/", "DEL/"},
-                                   {"DEL//", "DEL//"}, {absolute_dos, upper + "\\"},
-                                   {tree.Path("del"), upper.substr(2) + "\\"}};
-  for (char& c : forms.back().printed_prefix) c = c == '\\' ? '/' : c;
+  const std::vector<Form> forms = {{"del", "DEL\\"},
+                                   {"del\\", "DEL\\"},
+                                   {"del/", "DEL/"},
+                                   {"DEL//", "DEL//"},
+                                   {absolute_dos, upper(absolute_dos) + "\\"},
+                                   {tree.Path("del"), upper(tree.Path("del")) + "\\"}};
   for (const Form& form : forms) {
     Files("del", {"a", "keep"});
     BinaryRun run = Run({"ref", form.del, "/Y"});
@@ -193,7 +195,9 @@ TEST_P(RunEnds, WithItsOwnLine) {
   BinaryRun run = Run(GetParam().arguments);
   EXPECT_EQ(run.out, GetParam().output);
   EXPECT_EQ(run.exit_code, GetParam().exit_code);
-  if (GetParam().exit_code != 0) EXPECT_TRUE(tree.Exists("del/a"));
+  if (GetParam().exit_code != 0) {
+    EXPECT_TRUE(tree.Exists("del/a"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

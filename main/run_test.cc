@@ -1,0 +1,208 @@
+// Whole runs in one process, over the in-memory file system and the
+// scripted console: the stages, the counts and every way a run ends.
+#include "main/run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/break_monitor.h"
+#include "platform/cp850_codec.h"
+#include "platform/dos_error.h"
+#include "platform/memory_file_system.h"
+#include "platform/scripted_console.h"
+
+namespace {
+
+const Text kBanner = "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n\n";
+
+class RunTest : public testing::Test {
+ protected:
+  RunTest() : console(80, 25, true, true) {
+    files.MakeDirectory("/ref");
+    files.MakeDirectory("/del");
+  }
+  void Duplicates(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      files.MakeFile("/ref/" + name);
+      files.MakeFile("/del/" + name);
+    }
+  }
+  RunOutcome Run(const std::vector<std::string>& arguments) {
+    return RunDupeZap(arguments, files, console);
+  }
+  std::string Output() const { return Cp850ToUtf8(console.output()).value(); }
+
+  MemoryFileSystem files;
+  ScriptedConsole console;
+};
+
+TEST_F(RunTest, FileStillListedAfterItsDeletionIsCountedAsAnError) {
+  Duplicates({"a", "b"});
+  files.KeepWhenDeleted("/del/a");
+  RunOutcome outcome = Run({"\\ref", "\\del", "/Y"});
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_TRUE(files.Exists("/del/a"));
+  EXPECT_FALSE(files.Exists("/del/b"));
+  EXPECT_NE(Output().find("\\DEL\\a [ERREUR]\n"), std::string::npos) << Output();
+  EXPECT_NE(Output().find("\\DEL\\b\n 1 erreur(s)!\n       1 fichier(s) effacé(s).\n"),
+            std::string::npos)
+      << Output();
+}
+
+TEST_F(RunTest, OnlyFailedDeletionsSayNoDuplicateWasDeleted) {
+  Duplicates({"a"});
+  files.KeepWhenDeleted("/del/a");
+  EXPECT_EQ(Run({"\\ref", "\\del", "/Y"}).exit_code, 1);
+  EXPECT_EQ(Output(), kBanner + "\\DEL\\a [ERREUR]\n 1 erreur(s)!\n"
+                                "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
+}
+
+// A refused deletion ends the run through the fatal line; what was deleted
+// before stays deleted.
+TEST_F(RunTest, RefusedDeletionEndsTheRun) {
+  Duplicates({"a", "b", "c"});
+  files.FailCall(FileServiceCall::kDeleteFiles, 2, kPathFileAccessError);
+  RunOutcome outcome = Run({"\\ref", "\\del", "/Y"});
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(files.EntryNames("/del").size(), 2u);
+  const std::string output = Output();
+  EXPECT_EQ(output.substr(output.rfind('\n', output.size() - 2) + 1),
+            "ERREUR FATALE: Erreur de chemin/d'accès au fichier.\n");
+  EXPECT_EQ(output.find("fichier(s)"), std::string::npos);
+}
+
+// Removes a file behind the program's back at its first deletion, as
+// another program would.
+class RemovingAtFirstDeletion : public FileSystem {
+ public:
+  RemovingAtFirstDeletion(MemoryFileSystem& inner, std::string victim)
+      : inner_(inner), victim_(std::move(victim)) {}
+  Text ListFirst(const Text& pattern) override { return inner_.ListFirst(pattern); }
+  Text ListNext() override { return inner_.ListNext(); }
+  void DeleteFiles(const Text& path) override {
+    inner_.DeleteFiles(path);
+    if (!victim_.empty()) inner_.Remove(victim_);
+    victim_.clear();
+  }
+  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override {
+    return inner_.IdentifyDirectory(pattern);
+  }
+
+ private:
+  MemoryFileSystem& inner_;
+  std::string victim_;
+};
+
+TEST_F(RunTest, EntryGoneWhenItsTurnComesIsPassedOver) {
+  Duplicates({"a", "b", "c"});
+  const std::vector<std::string> order = files.EntryNames("/del");
+  RemovingAtFirstDeletion racing(files, "/del/" + order[1]);
+  RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, racing, console);
+  EXPECT_EQ(outcome.exit_code, 0) << Output();
+  EXPECT_TRUE(files.EntryNames("/del").empty());
+  EXPECT_EQ(Output(), kBanner + "\\DEL\\" + order[0] + "\n\\DEL\\" + order[2] +
+                          "\n       2 fichier(s) effacé(s).\n");
+}
+
+TEST_F(RunTest, CounterGoesPast32767) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 32770; ++i) names.push_back("f" + std::to_string(i));
+  Duplicates(names);
+  EXPECT_EQ(Run({"\\ref", "\\del", "/Y"}).exit_code, 0);
+  EXPECT_NE(Output().find("       32770 fichier(s) effacé(s).\n"), std::string::npos);
+}
+
+// Every failure of the file services ends the run through the fatal line
+// with the error's text.
+TEST_F(RunTest, EachFileServiceFailureGivesTheFatalLineOfItsError) {
+  for (int16_t number : {24, 25, 27, 53, 57, 64, 68, 70, 71, 72, 75}) {
+    MemoryFileSystem fresh;
+    fresh.MakeDirectory("/ref");
+    fresh.MakeDirectory("/del");
+    fresh.MakeFile("/ref/a");
+    fresh.MakeFile("/del/a");
+    fresh.FailCall(FileServiceCall::kDeleteFiles, 1, number);
+    ScriptedConsole out(80, 25, true, true);
+    RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, fresh, out);
+    EXPECT_EQ(outcome.exit_code, 1) << number;
+    EXPECT_EQ(out.OutputLines().back().substr(0, 15), "ERREUR FATALE: ") << number;
+    EXPECT_TRUE(fresh.Exists("/del/a")) << number;
+  }
+}
+
+// The fatal line that cannot be written gives the last-resort report.
+TEST_F(RunTest, FailureWhileTheFatalLineIsWrittenGivesTheLastResortReport) {
+  Duplicates({"a"});
+  files.SetReadOnly("/del/a");
+  console.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);  // banner, empty, fatal
+  RunOutcome outcome = Run({"\\ref", "\\del", "/Y"});
+  EXPECT_EQ(outcome.exit_code, 255);
+  const std::string output = Output();
+  EXPECT_NE(output.find("\nDéfaillance du périphérique dans ligne Pas de numéro de ligne dans "
+                        "module DUPEZAP  à l'adresse "),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("ERREUR FATALE"), std::string::npos);
+  EXPECT_EQ(console.keys_waited(), 0);  // redirected: no key prompt
+}
+
+TEST_F(RunTest, LastResortAtAnUnredirectedConsoleWaitsForAKey) {
+  ScriptedConsole screen;
+  Duplicates({"a"});
+  files.SetReadOnly("/del/a");
+  screen.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);
+  EXPECT_EQ(RunDupeZap({"\\ref", "\\del", "/Y"}, files, screen).exit_code, 255);
+  EXPECT_EQ(screen.keys_waited(), 1);
+  EXPECT_NE(screen.output().find("Appuyez sur une touche pour retourner au syst\x8Ame"),
+            std::string::npos);
+}
+
+// A break request noticed at a service call ends the run with "*Rupture*",
+// no summary, and the signal to die by.
+TEST_F(RunTest, BreakEndsTheRunWithRupture) {
+  Duplicates({"a", "b"});
+  RequestBreak(SIGINT);
+  RunOutcome outcome = Run({"\\ref", "\\del", "/Y"});
+  EXPECT_EQ(outcome.break_signal, SIGINT);
+  EXPECT_EQ(outcome.exit_code, 130);
+  EXPECT_EQ(console.output().substr(console.output().size() - 9), "*Rupture*");
+  EXPECT_EQ(console.keys_waited(), 0);
+}
+
+// The prompt: the cursor goes right after the "?" wherever the question
+// ended; when the "?" stands in the last column it is already in place.
+TEST_F(RunTest, AnswerIsReadRightAfterTheQuestionMark) {
+  struct Case {
+    int width;
+    size_t name_length;  // the path is "\DEL\" and the name
+    std::optional<std::pair<int, int>> move;
+  };
+  const std::vector<Case> cases = {{80, 49, {{3, 80}}}, {80, 50, std::nullopt},
+                                   {80, 51, {{4, 2}}},  {80, 65, {{4, 16}}},
+                                   {40, 9, {{4, 40}}},  {40, 10, std::nullopt}};
+  for (const Case& c : cases) {
+    MemoryFileSystem fresh;
+    const std::string name(c.name_length, 'n');
+    fresh.MakeFile("/ref/" + name);
+    fresh.MakeFile("/del/" + name);
+    ScriptedConsole screen(c.width, 25);
+    screen.AddInput("n");
+    EXPECT_EQ(RunDupeZap({"\\ref", "\\del"}, fresh, screen).exit_code, 0);
+    std::vector<std::pair<int, int>> expected;
+    if (c.move) expected.push_back(*c.move);
+    EXPECT_EQ(screen.cursor_moves(), expected) << c.width << " " << c.name_length;
+    EXPECT_TRUE(fresh.Exists("/del/" + name));
+  }
+}
+
+TEST_F(RunTest, RedirectedOutputLeavesTheCursorAlone) {
+  Duplicates({"a"});
+  console.AddInput("n");
+  EXPECT_EQ(Run({"\\ref", "\\del"}).exit_code, 0);
+  EXPECT_TRUE(console.cursor_moves().empty());
+  EXPECT_EQ(Output(), kBanner + "Effacer \\DEL\\a (Oui/Non/Tout) ?\nn\n"
+                                "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
+}
+
+}  // namespace

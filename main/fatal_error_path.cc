@@ -31,9 +31,17 @@ Text ReportedText(int16_t number) {
 }  // namespace
 
 Text LastResortText(const DosError& failure) {
-  return "\n" + ReportedText(failure.number()) + " dans " + "ligne " +
-         "Pas de num\x82ro de ligne dans " + "module " + "DUPEZAP " +
-         " \x85 l'adresse " + CodeLocation(failure.where()) + "\n";
+  Text report = "\n";
+  report += ReportedText(failure.number());
+  report += " dans ";
+  report += "ligne ";
+  report += "Pas de num\x82ro de ligne dans ";
+  report += "module ";
+  report += "DUPEZAP ";
+  report += " \x85 l'adresse ";
+  report += CodeLocation(failure.where());
+  report += "\n";
+  return report;
 }
 
 int LastResortReport(Console& console, const DosError& failure) noexcept {

@@ -305,6 +305,8 @@ TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameFirstThenIgnorin
   this->MakeFiles("Sub", {"IN-Sub"});
   this->MakeFiles("SUB", {"IN-SUB"});
   this->MakeFiles("\xc3\x89t\xc3\xa9", {"IN-ETE"});  // Été
+  this->MakeFiles("gone", {"IN-gone"});
+  this->tree_.MakeSymlink("GONE", "NOWHERE");  // the exact name, but no directory
   const std::pair<Text, Text> cases[] = {
       {"Sub\\*.*", "IN-Sub"},
       {"SUB\\*.*", "IN-SUB"},
@@ -312,10 +314,13 @@ TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameFirstThenIgnorin
       {"sUb\\*.*", "IN-SUB"},
       {"\x90T\x90\\*.*", "IN-ETE"},  // ÉTÉ
       {"\x82t\x82\\*.*", "IN-ETE"},  // été
+      {"gone\\*.*", "IN-gone"},
+      {"Gone\\*.*", "IN-gone"},
   };
   for (const auto& [pattern, name] : cases) {
     EXPECT_EQ(this->ListAll(this->Dos(pattern)), std::vector<Text>{name}) << pattern;
   }
+  EXPECT_EQ(this->files().ListFirst(this->Dos("GONE\\*.*")), "");
   this->files().DeleteFiles(this->Dos("sub\\IN-SUB"));
   EXPECT_FALSE(this->tree_.Exists("SUB/IN-SUB"));
   EXPECT_TRUE(this->tree_.Exists("Sub/IN-Sub"));

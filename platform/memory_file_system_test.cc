@@ -166,4 +166,23 @@ TEST_F(MemoryFileSystemTest, TheCurrentDirectoryCanMove) {
   EXPECT_EQ(files_.ListFirst("A.TXT"), "");
 }
 
+TEST_F(MemoryFileSystemTest, NamesThatMakeTooLongAPathAreNotListed) {
+  std::string host = "/L";
+  Text dos = "C:\\L";
+  for (int i = 0; i < 16; ++i) {
+    host += "/" + std::string(250, 'a' + i);
+    dos += "\\" + Text(250, 'a' + i);
+  }
+  dos += "\\";  // 4021 bytes: room for names of 74 bytes
+  const Text fits(74, 'F');
+  const Text too_long(75, 'T');
+  files_.MakeFile(host + "/" + fits);
+  files_.MakeFile(host + "/" + too_long);
+  EXPECT_EQ(files_.ListFirst(dos + "*.*"), fits);
+  EXPECT_EQ(files_.ListNext(), "");
+  EXPECT_EQ(ErrorOf([&] { files_.DeleteFiles(dos + too_long); }), kBadFileName);
+  files_.DeleteFiles(dos + fits);
+  EXPECT_FALSE(files_.Exists(host + "/" + fits));
+}
+
 }  // namespace

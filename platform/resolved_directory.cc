@@ -3,12 +3,12 @@
 #include "platform/host_name.h"
 #include "platform/read_entries.h"
 
-const FoldedNameIndex& ResolvedDirectory::CaseIndex() {
+FoldedNameIndex& ResolvedDirectory::CaseIndex() {
   if (!index_) {
     FoldedNameIndex index;
     ReadAllEntries(*handle_, ListingErrorNumber, [&](const HostEntry& entry) {
       if (std::optional<Text> name = VisibleDosName(entry.name)) {
-        index.Add(std::string(entry.name), *name);
+        index.Add(entry.name, *name);
       }
     });
     index_ = std::move(index);

@@ -20,7 +20,7 @@ class ResolvedDirectory {
 
   // The index of the visible names, read from the host at the first call and
   // then kept up to date by Forget. Throws DosError as a listing does.
-  const FoldedNameIndex& CaseIndex();
+  FoldedNameIndex& CaseIndex();
 
   // Takes a name that this program removed out of the index.
   void Forget(const std::string& host_name, const Text& name);

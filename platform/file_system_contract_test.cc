@@ -234,6 +234,9 @@ TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
   EXPECT_EQ(this->ListAll(this->Dos("D\\*")), expected);
   EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), expected) << "a second listing, same order";
   EXPECT_EQ(ErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  for (const char* name : {".hidden", "LINK.TXT", "SUB", "DIRLINK", "DANGLING", "FIFO"}) {
+    EXPECT_EQ(this->files().ListFirst(this->Dos("D\\") + name), "") << name;
+  }
 }
 
 TYPED_TEST(FileSystemContractTest, ListNextWithoutARunningListingFails) {

@@ -1,0 +1,58 @@
+#include "platform/fd_io.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/break_monitor.h"
+#include "platform/dos_error.h"
+
+namespace {
+
+// Waits until `fd` is ready for `events` (for descriptors opened non-blocking).
+void WaitReady(int fd, short events) {
+  struct pollfd ready = {fd, events, 0};
+  poll(&ready, 1, -1);
+}
+
+}  // namespace
+
+void WriteAll(int fd, std::string_view bytes, OnInterrupt on_interrupt) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (errno == EINTR) {
+      if (on_interrupt == OnInterrupt::kCheckBreak) CheckBreak();
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      WaitReady(fd, POLLOUT);
+    } else {
+      throw DosError(kDeviceFault);
+    }
+  }
+}
+
+std::size_t ReadSome(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = read(fd, buffer, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) {
+      CheckBreak();
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      WaitReady(fd, POLLIN);
+    } else {
+      throw DosError(kDeviceIoError);
+    }
+  }
+}
+
+bool WaitForInput(int fd, int milliseconds) {
+  for (;;) {
+    struct pollfd ready = {fd, POLLIN, 0};
+    int count = poll(&ready, 1, milliseconds);
+    if (count >= 0) return count > 0;
+    if (errno != EINTR) return true;  // let the read report it
+    CheckBreak();
+  }
+}

@@ -1,0 +1,311 @@
+#include "platform/posix_console.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/break_monitor.h"
+#include "platform/break_request.h"
+#include "platform/cp850_codec.h"
+#include "platform/cursor_motion.h"
+#include "platform/dos_error.h"
+#include "platform/fd_io.h"
+#include "platform/key_decoder.h"
+#include "platform/line_editor.h"
+#include "platform/screen_model.h"
+#include "platform/terminal_modes.h"
+#include "platform/utf8_input.h"
+
+namespace {
+
+// How long the rest of an escape sequence may take to follow its ESC.
+constexpr int kSequenceWaitMs = 50;
+// Enough bytes of a redirected line for the 255 characters that it keeps:
+// no character takes more than four bytes.
+constexpr std::size_t kRawLineLimit = 4 * LineEditor::kMaxLength;
+
+volatile sig_atomic_t screen_resized = 0;
+
+extern "C" void NoteResize(int) { screen_resized = 1; }
+
+// Code page 850 text as the host shows it: UTF-8; a terminal also needs a
+// carriage return before each line feed.
+std::string HostBytes(const Text& text, bool terminal) {
+  Text converted;
+  if (terminal) {
+    for (char c : text) {
+      if (c == '\n') converted += '\r';
+      converted += c;
+    }
+  } else {
+    converted = text;
+  }
+  return Cp850ToUtf8(converted).value_or(converted);
+}
+
+class PosixConsole : public Console {
+ public:
+  PosixConsole();
+  ~PosixConsole() override;
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  void PrintLine(const Text& text) override;
+  void Write(const Text& text) override;
+  int CursorRow() override;
+  int ScreenWidth() override;
+  void MoveCursor(int row, int column) override;
+  Text ReadLine() override;
+  bool OutputRedirected() override { return output_redirected_; }
+  bool InputRedirected() override { return input_redirected_; }
+  void WaitForKey() override;
+  void WriteLastResort(const Text& text) noexcept override;
+
+ private:
+  void Enter();
+  void RefreshSize();
+  void ToOutput(const Text& text, OnInterrupt on_interrupt = OnInterrupt::kCheckBreak);
+  void ToScreen(const std::string& terminal_output);
+  void Show(LineEditor& editor) { ToScreen(editor.TakeOutput()); }
+  Text ReadTypedLine();
+  Text ReadRedirectedLine();
+  bool FillInput();
+  std::vector<Key> NextKeys();
+  bool HandleSpecialKey(const Key& key, LineEditor& editor);
+  void Suspend(LineEditor& editor);
+
+  bool output_redirected_;
+  bool input_redirected_;
+  int screen_fd_ = -1;
+  bool screen_fd_owned_ = false;
+  bool resize_noted_ = false;
+  struct sigaction previous_resize_action_ = {};
+  ScreenModel screen_;
+  TerminalModes keyboard_;
+  KeyDecoder decoder_;
+  std::deque<Key> typed_ahead_;
+  std::string input_;
+  bool input_ended_ = false;
+};
+
+PosixConsole::PosixConsole()
+    : output_redirected_(!isatty(STDOUT_FILENO)),
+      input_redirected_(!isatty(STDIN_FILENO)),
+      keyboard_(STDIN_FILENO) {
+  if (!output_redirected_) {
+    screen_fd_ = STDOUT_FILENO;
+  } else {
+    screen_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    screen_fd_owned_ = screen_fd_ >= 0;
+  }
+  if (screen_fd_ >= 0) {
+    struct sigaction action = {};
+    action.sa_handler = NoteResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    resize_noted_ = sigaction(SIGWINCH, &action, &previous_resize_action_) == 0;
+  }
+  RefreshSize();
+}
+
+PosixConsole::~PosixConsole() {
+  keyboard_.Restore();
+  if (resize_noted_) sigaction(SIGWINCH, &previous_resize_action_, nullptr);
+  if (screen_fd_owned_) close(screen_fd_);
+}
+
+// Every service call is a check point for a break, and takes note of a new
+// screen size.
+void PosixConsole::Enter() {
+  CheckBreak();
+  if (screen_resized) RefreshSize();
+}
+
+void PosixConsole::RefreshSize() {
+  screen_resized = 0;
+  struct winsize size = {};
+  if (screen_fd_ >= 0 && ioctl(screen_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+      size.ws_row > 0) {
+    screen_.Resize(size.ws_col, size.ws_row);
+  }
+}
+
+void PosixConsole::ToOutput(const Text& text, OnInterrupt on_interrupt) {
+  WriteAll(STDOUT_FILENO, HostBytes(text, !output_redirected_), on_interrupt);
+  if (!output_redirected_) screen_.Print(text);
+}
+
+void PosixConsole::ToScreen(const std::string& terminal_output) {
+  if (screen_fd_ >= 0 && !terminal_output.empty()) {
+    WriteAll(screen_fd_, HostBytes(terminal_output, false));
+  }
+}
+
+void PosixConsole::PrintLine(const Text& text) {
+  Enter();
+  ToOutput(text + "\n");
+}
+
+void PosixConsole::Write(const Text& text) {
+  Enter();
+  ToOutput(text);
+}
+
+int PosixConsole::CursorRow() {
+  Enter();
+  return screen_.row();
+}
+
+int PosixConsole::ScreenWidth() {
+  Enter();
+  return screen_.width();
+}
+
+void PosixConsole::MoveCursor(int row, int column) {
+  Enter();
+  if (!screen_.Contains(row, column)) throw DosError(kIllegalFunctionCall);
+  ToScreen(MoveCursorSequence(screen_, row, column));
+}
+
+Text PosixConsole::ReadLine() {
+  Enter();
+  return input_redirected_ ? ReadRedirectedLine() : ReadTypedLine();
+}
+
+void PosixConsole::WaitForKey() {
+  Enter();
+  if (input_redirected_) return;  // no keyboard to wait for
+  RawModeScope raw(keyboard_);
+  DiscardTypeAhead();
+  char keys[64];
+  ReadSome(STDIN_FILENO, keys, sizeof keys);
+  DiscardTypeAhead();
+  decoder_ = KeyDecoder();
+  typed_ahead_.clear();
+}
+
+void PosixConsole::WriteLastResort(const Text& text) noexcept {
+  try {
+    ToOutput(text, OnInterrupt::kIgnore);
+  } catch (...) {
+    try {
+      WriteAll(STDERR_FILENO, HostBytes(text, false), OnInterrupt::kIgnore);
+    } catch (...) {
+      // Nowhere left to report to.
+    }
+  }
+}
+
+Text PosixConsole::ReadTypedLine() {
+  RawModeScope raw(keyboard_);
+  LineEditor editor(screen_);
+  Show(editor);
+  while (!editor.done()) {
+    std::vector<Key> keys = NextKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (editor.done()) {
+        typed_ahead_.insert(typed_ahead_.end(), keys.begin() + static_cast<long>(i), keys.end());
+        break;
+      }
+      if (!HandleSpecialKey(keys[i], editor)) editor.Apply(keys[i]);
+      Show(editor);
+    }
+  }
+  if (output_redirected_) WriteAll(STDOUT_FILENO, HostBytes(editor.line() + "\n", false));
+  return editor.line();
+}
+
+// The keys that are no editing: the break keys and the suspend key.
+bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor) {
+  if (key.kind == KeyKind::kInterrupt || key.kind == KeyKind::kQuit) {
+    editor.MoveToEnd();
+    Show(editor);
+    DiscardTypeAhead();
+    throw BreakRequest(key.kind == KeyKind::kInterrupt ? SIGINT : SIGQUIT);
+  }
+  if (key.kind == KeyKind::kSuspend) {
+    Suspend(editor);
+    return true;
+  }
+  return false;
+}
+
+// Ctrl+Z: the terminal goes back to the shell as it was, the program stops;
+// when it goes on, raw mode again and the line typed so far shown anew. Where
+// stopping is switched off, the key means nothing.
+void PosixConsole::Suspend(LineEditor& editor) {
+  struct sigaction current = {};
+  sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler == SIG_IGN) {
+    editor.Apply(Key{KeyKind::kUnknown, 0});
+    return;
+  }
+  keyboard_.Restore();
+  raise(SIGTSTP);
+  keyboard_.EnterRaw();
+  RefreshSize();
+  editor.RedrawHere();
+}
+
+// The next keys typed: an escape sequence or a character whose rest does not
+// follow soon is taken as it stands.
+std::vector<Key> PosixConsole::NextKeys() {
+  if (!typed_ahead_.empty()) {
+    std::vector<Key> keys(typed_ahead_.begin(), typed_ahead_.end());
+    typed_ahead_.clear();
+    return keys;
+  }
+  for (;;) {
+    if (decoder_.InKey() && !WaitForInput(STDIN_FILENO, kSequenceWaitMs)) return decoder_.Pause();
+    char byte;
+    if (ReadSome(STDIN_FILENO, &byte, 1) == 0) {
+      CheckBreak();  // a hung-up terminal sends SIGHUP too
+      throw DosError(kInputPastEnd);
+    }
+    std::vector<Key> keys = decoder_.Feed(static_cast<unsigned char>(byte));
+    if (!keys.empty()) return keys;
+  }
+}
+
+Text PosixConsole::ReadRedirectedLine() {
+  std::string raw;
+  bool line_seen = false;
+  bool line_feed = false;
+  while (!line_feed && (!input_.empty() || FillInput())) {
+    line_seen = true;
+    std::size_t end = input_.find('\n');
+    line_feed = end != std::string::npos;
+    std::size_t length = line_feed ? end : input_.size();
+    raw.append(input_, 0, std::min(length, kRawLineLimit - raw.size()));
+    input_.erase(0, line_feed ? end + 1 : length);
+  }
+  if (!line_seen) throw DosError(kInputPastEnd);
+  if (line_feed && !raw.empty() && raw.back() == '\r' && raw.size() < kRawLineLimit) {
+    raw.pop_back();
+  }
+  Text line = DecodeInputLine(raw).substr(0, LineEditor::kMaxLength);
+  ToOutput(line + "\n");
+  return line;
+}
+
+// More redirected input; false at its end.
+bool PosixConsole::FillInput() {
+  if (input_ended_) return false;
+  char chunk[4096];
+  std::size_t got = ReadSome(STDIN_FILENO, chunk, sizeof chunk);
+  if (got == 0) {
+    input_ended_ = true;
+    return false;
+  }
+  input_.append(chunk, got);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Console> MakePosixConsole() { return std::make_unique<PosixConsole>(); }

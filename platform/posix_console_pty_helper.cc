@@ -1,0 +1,74 @@
+// A small program that drives the POSIX console for the terminal tests: each
+// mode does a few console calls, and reports results as plain lines.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/break_monitor.h"
+#include "platform/break_request.h"
+#include "platform/dos_error.h"
+#include "platform/posix_console.h"
+
+namespace {
+
+std::string Hex(const std::string& text) {
+  std::string hex;
+  char digits[3];
+  for (unsigned char c : text) {
+    std::snprintf(digits, sizeof digits, "%02X", c);
+    hex += digits;
+  }
+  return hex;
+}
+
+void Run(const std::string& mode, Console& console) {
+  if (mode == "print") {
+    console.PrintLine("Effacer \x82t\x82 (Oui/Non/Tout) ?");
+    console.Write("fin\n");
+  } else if (mode == "move") {
+    console.PrintLine("abc");
+    console.MoveCursor(console.CursorRow() - 1, 4);
+    console.Write("d");
+    try {
+      console.MoveCursor(1, console.ScreenWidth() + 1);
+    } catch (const DosError& error) {
+      console.PrintLine("E" + std::to_string(error.number()));
+    }
+  } else if (mode == "prompt") {
+    console.PrintLine(std::string(77, 'q') + " ?");
+    console.MoveCursor(console.CursorRow() - 1, 80);
+    std::string line = console.ReadLine();
+    console.PrintLine("LINE " + Hex(line));
+  } else if (mode == "lines") {
+    for (;;) {
+      std::string line = console.ReadLine();
+      console.PrintLine("LINE " + Hex(line));
+    }
+  } else if (mode == "key") {
+    console.PrintLine("READY");
+    console.WaitForKey();
+    console.PrintLine("KEY");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  InstallBreakMonitor();
+  int signal_number = 0;
+  {
+    std::unique_ptr<Console> console = MakePosixConsole();
+    try {
+      Run(argv[1], *console);
+    } catch (const DosError& error) {
+      std::fprintf(stderr, "ERROR %d\n", error.number());
+      return 3;
+    } catch (const BreakRequest& request) {
+      signal_number = request.signal_number();
+    }
+  }
+  if (signal_number != 0) DieBySignal(signal_number);
+  return 0;
+}

@@ -1,0 +1,316 @@
+// The POSIX console at a real pseudo-terminal: a helper program runs the
+// console with the terminal as its keyboard and screen (or with its standard
+// input and output redirected to files), and the test types keys into it and
+// reads what it shows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/cp850_codec.h"
+#include "platform/test_terminal.h"
+
+namespace {
+
+// A bound on every wait, so that a broken console fails the test instead of
+// hanging it.
+constexpr int kPatienceMs = 10000;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+struct Redirection {
+  std::string input;   // a file for standard input, or empty for the terminal
+  std::string output;  // a file for standard output, or empty for the terminal
+};
+
+class ConsoleAtTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    char directory[] = "/tmp/console_pty_XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    directory_ = directory;
+  }
+
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    std::system(("rm -rf " + directory_).c_str());
+  }
+
+  std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+
+  void Start(const std::string& mode, const Redirection& redirection = {}, int width = 80,
+             int height = 25) {
+    struct winsize size = {};
+    size.ws_col = static_cast<unsigned short>(width);
+    size.ws_row = static_cast<unsigned short>(height);
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) RunHelper(mode, redirection);
+  }
+
+  [[noreturn]] void RunHelper(const std::string& mode, const Redirection& redirection) {
+    setsid();
+    ioctl(slave_, TIOCSCTTY, 0);
+    int input = redirection.input.empty() ? slave_ : open(redirection.input.c_str(), O_RDONLY);
+    int output = redirection.output.empty()
+                     ? slave_
+                     : open(redirection.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int errors = open(Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(input, 0);
+    dup2(output, 1);
+    dup2(errors, 2);
+    close(master_);
+    execl(CONSOLE_PTY_HELPER, CONSOLE_PTY_HELPER, mode.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // Reads the terminal's output until `marker` shows in it.
+  bool ReadUntil(const std::string& marker) {
+    while (seen_.find(marker) == std::string::npos) {
+      if (!ReadMore(kPatienceMs)) return false;
+    }
+    return true;
+  }
+
+  bool ReadMore(int milliseconds) {
+    struct pollfd ready = {master_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0) return false;
+    char chunk[4096];
+    ssize_t got = read(master_, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    seen_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+  }
+
+  // Waits until the console has put the terminal in raw mode.
+  bool WaitForRawMode() {
+    for (int waited = 0; waited < kPatienceMs; waited += 10) {
+      struct termios now = {};
+      if (tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) == 0) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  int Finish() {
+    int status = 0;
+    EXPECT_EQ(waitpid(pid_, &status, 0), pid_);
+    pid_ = -1;
+    while (ReadMore(100)) {
+    }
+    return status;
+  }
+
+  void ExpectSettingsAsBefore() {
+    struct termios after = {};
+    ASSERT_EQ(tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(after.c_iflag, before_.c_iflag);
+    EXPECT_EQ(after.c_oflag, before_.c_oflag);
+    EXPECT_EQ(after.c_cflag, before_.c_cflag);
+    EXPECT_EQ(after.c_lflag, before_.c_lflag);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.c_cc), NCCS),
+              std::string(reinterpret_cast<const char*>(before_.c_cc), NCCS));
+  }
+
+  // The screen that the terminal's output makes, on a terminal of that size.
+  TestTerminal Screen(int width = 80, int height = 25) const {
+    TestTerminal terminal(width, height);
+    terminal.Feed(Utf8ToCp850(seen_).value_or("(not UTF-8)"));
+    return terminal;
+  }
+
+  std::string directory_;
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int slave_ = -1;
+  struct termios before_ = {};
+  std::string seen_;
+};
+
+bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+bool KilledBy(int status, int signal_number) {
+  return WIFSIGNALED(status) && WTERMSIG(status) == signal_number;
+}
+
+TEST_F(ConsoleAtTerminal, WritesCodePage850TextInUtf8) {
+  Start("print");
+  ASSERT_TRUE(ReadUntil("fin"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_NE(seen_.find("Effacer \xC3\xA9t\xC3\xA9 (Oui/Non/Tout) ?\r"), std::string::npos);
+  TestTerminal screen = Screen();
+  EXPECT_EQ(screen.Row(1), "Effacer \x82t\x82 (Oui/Non/Tout) ?");
+  EXPECT_EQ(screen.Row(2), "fin");
+  EXPECT_EQ(screen.row(), 3);
+}
+
+TEST_F(ConsoleAtTerminal, MovesTheCursorRelativelyWithinTheScreenWidth) {
+  Start("move", {}, 40, 10);
+  ASSERT_TRUE(ReadUntil("E5"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_NE(seen_.find("abc\r"), std::string::npos);
+  EXPECT_NE(seen_.find("\x1b[A\x1b[3Cd"), std::string::npos);
+  TestTerminal screen = Screen(40, 10);
+  EXPECT_EQ(screen.Row(1), "abcdE5");
+  EXPECT_EQ(screen.row(), 2);
+  EXPECT_TRUE(screen.unknown().empty());
+}
+
+TEST_F(ConsoleAtTerminal, EditsTheAnswerRightAfterTheQuestionInRawMode) {
+  Start("prompt");
+  ASSERT_TRUE(WaitForRawMode());
+  // o i, Left, Ins, u, End, é, Enter: "ouié"
+  Type("oi\x1b[D\x1b[2~u\x1b[F\xC3\xA9\r");
+  ASSERT_TRUE(ReadUntil("LINE"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  TestTerminal screen = Screen();
+  EXPECT_EQ(screen.Row(1), std::string(77, 'q') + " ?o");
+  EXPECT_EQ(screen.Row(2), "ui\x82");
+  EXPECT_EQ(screen.Row(3), "LINE 6F756982");
+  EXPECT_EQ(screen.beeps(), 0);
+  ExpectSettingsAsBefore();
+}
+
+TEST_F(ConsoleAtTerminal, EscapeAloneErasesTheLineAndUnknownKeysBeep) {
+  Start("prompt");
+  ASSERT_TRUE(WaitForRawMode());
+  Type("abc\x1b[A\x04");
+  ASSERT_TRUE(ReadUntil("\a\a"));
+  Type("\x1b");
+  ASSERT_TRUE(ReadUntil("   "));  // the erased line blanked out
+  Type("n\r");
+  ASSERT_TRUE(ReadUntil("LINE"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  TestTerminal screen = Screen();
+  EXPECT_EQ(screen.Row(1), std::string(77, 'q') + " ?n");
+  EXPECT_EQ(screen.Row(2), "LINE 6E");
+}
+
+TEST_F(ConsoleAtTerminal, BreakKeysEndTheRunByTheirSignalWithTheTerminalRestored) {
+  struct Case {
+    const char* key;
+    int signal_number;
+  };
+  for (Case c : {Case{"\x03", SIGINT}, Case{"\x1c", SIGQUIT}}) {
+    Start("prompt");
+    ASSERT_TRUE(WaitForRawMode());
+    Type(std::string("ab") + c.key);
+    EXPECT_TRUE(KilledBy(Finish(), c.signal_number)) << c.signal_number;
+    ExpectSettingsAsBefore();
+    EXPECT_EQ(Screen().Row(1), std::string(77, 'q') + " ?a");
+    close(master_);
+    close(slave_);
+    master_ = slave_ = -1;
+    seen_.clear();
+  }
+}
+
+TEST_F(ConsoleAtTerminal, TerminationWhileALineIsTypedRestoresTheTerminal) {
+  Start("prompt");
+  ASSERT_TRUE(WaitForRawMode());
+  kill(pid_, SIGTERM);
+  EXPECT_TRUE(KilledBy(Finish(), SIGTERM));
+  ExpectSettingsAsBefore();
+}
+
+TEST_F(ConsoleAtTerminal, WaitsForOneKeyWithoutEcho) {
+  Start("key");
+  ASSERT_TRUE(ReadUntil("READY"));
+  ASSERT_TRUE(WaitForRawMode());
+  // A key typed before the wait has discarded the keys typed ahead is gone
+  // with them: type until the key is taken.
+  for (int tries = 0; tries < 100 && seen_.find("KEY") == std::string::npos; ++tries) {
+    Type("x");
+    ReadMore(100);
+  }
+  ASSERT_TRUE(ReadUntil("KEY"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(seen_.find('x'), std::string::npos);
+  ExpectSettingsAsBefore();
+}
+
+TEST_F(ConsoleAtTerminal, RedirectedOutputHasLineFeedsAndNoEscapes) {
+  Start("print", {"", Path("out")});
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(ReadFile(Path("out")), "Effacer \xC3\xA9t\xC3\xA9 (Oui/Non/Tout) ?\nfin\n");
+  EXPECT_EQ(seen_, "");
+}
+
+TEST_F(ConsoleAtTerminal, RedirectedOutputLeavesTheScreenCursorOnRow1) {
+  Start("move", {"", Path("out")});
+  EXPECT_TRUE(ExitedWith(Finish(), 3));
+  EXPECT_EQ(ReadFile(Path("out")), "abc\n");
+  EXPECT_EQ(ReadFile(Path("stderr")), "ERROR 5\n");
+}
+
+TEST_F(ConsoleAtTerminal, TypedLineWithRedirectedOutputEchoesOnTheTerminal) {
+  Start("lines", {"", Path("out")});
+  ASSERT_TRUE(WaitForRawMode());
+  Type("abc\r");
+  for (int waited = 0; waited < kPatienceMs && ReadFile(Path("out")).size() < 15; waited += 10) {
+    usleep(10000);
+  }
+  ASSERT_TRUE(WaitForRawMode());  // the next line
+  Type("\x03");
+  EXPECT_TRUE(KilledBy(Finish(), SIGINT));
+  EXPECT_EQ(ReadFile(Path("out")), "abc\nLINE 616263\n");
+  EXPECT_EQ(Screen().Row(1), "abc");
+  ExpectSettingsAsBefore();
+}
+
+TEST_F(ConsoleAtTerminal, RedirectedInputGivesItsLinesThenError62) {
+  WriteFile(Path("in"), "oui\r\nnon\n\n\xC3\xA9t\xC3\xA9\n\xA7\xE2\x82\xAC\nlast");
+  Start("lines", {Path("in"), Path("out")});
+  EXPECT_TRUE(ExitedWith(Finish(), 3));
+  EXPECT_EQ(ReadFile(Path("out")),
+            "oui\nLINE 6F7569\nnon\nLINE 6E6F6E\n\nLINE \n\xC3\xA9t\xC3\xA9\nLINE 827482\n"
+            "\xC2\xBA?\nLINE A73F\nlast\nLINE 6C617374\n");
+  EXPECT_EQ(ReadFile(Path("stderr")), "ERROR 62\n");
+}
+
+TEST_F(ConsoleAtTerminal, RedirectedInputLineIsShownAtTheCursor) {
+  WriteFile(Path("in"), "o\n");
+  Start("prompt", {Path("in"), ""});
+  ASSERT_TRUE(ReadUntil("LINE"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  TestTerminal screen = Screen();
+  EXPECT_EQ(screen.Row(1), std::string(77, 'q') + " ?o");
+  EXPECT_EQ(screen.Row(2), "LINE 6F");
+}
+
+TEST_F(ConsoleAtTerminal, OutputThatCannotBeWrittenIsError25) {
+  Start("print", {"", "/dev/full"});
+  EXPECT_TRUE(ExitedWith(Finish(), 3));
+  EXPECT_EQ(ReadFile(Path("stderr")), "ERROR 25\n");
+}
+
+}  // namespace

@@ -45,7 +45,11 @@ void CheckBreak() {
 }
 
 void DiscardTypeAhead() noexcept {
-  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+  // Only the terminal's foreground job may flush it; a job in the background
+  // would be stopped for trying.
+  if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+  }
 }
 
 void DieBySignal(int signal_number) {

@@ -19,7 +19,8 @@ void RequestBreak(int signal_number);
 // keys typed ahead at the terminal and throws BreakRequest with its signal.
 void CheckBreak();
 
-// Discards the keys typed ahead at the keyboard, when it is a terminal.
+// Discards the keys typed ahead at the keyboard, when it is a terminal and
+// the program runs in its foreground.
 void DiscardTypeAhead() noexcept;
 
 // Ends the process by `signal_number`: puts its default action back, unblocks

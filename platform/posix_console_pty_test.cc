@@ -297,6 +297,14 @@ TEST_F(ConsoleAtTerminal, RedirectedInputGivesItsLinesThenError62) {
   EXPECT_EQ(ReadFile(Path("stderr")), "ERROR 62\n");
 }
 
+TEST_F(ConsoleAtTerminal, RedirectedInputLineKeeps255Characters) {
+  WriteFile(Path("in"), std::string(300, 'x') + "\r\n");
+  Start("lines", {Path("in"), Path("out")});
+  EXPECT_TRUE(ExitedWith(Finish(), 3));
+  std::string out = ReadFile(Path("out"));
+  EXPECT_EQ(out.substr(0, out.find('\n')), std::string(255, 'x'));
+}
+
 TEST_F(ConsoleAtTerminal, RedirectedInputLineIsShownAtTheCursor) {
   WriteFile(Path("in"), "o\n");
   Start("prompt", {Path("in"), ""});

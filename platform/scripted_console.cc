@@ -1,5 +1,6 @@
 #include "platform/scripted_console.h"
 
+#include "platform/break_monitor.h"
 #include "platform/dos_error.h"
 
 ScriptedConsole::ScriptedConsole(int width, int height, bool output_redirected,
@@ -34,8 +35,10 @@ std::vector<Text> ScriptedConsole::OutputLines() const {
   return lines;
 }
 
+// As on the real console, every service call is a check point for a break.
 void ScriptedConsole::Enter(Call call) {
   int count = ++calls_[call];
+  CheckBreak();
   auto failure = failures_.find({call, count});
   if (failure != failures_.end()) throw DosError(failure->second);
 }
@@ -86,7 +89,8 @@ void ScriptedConsole::MoveCursor(int row, int column) {
 Text ScriptedConsole::ReadLine() {
   Enter(Call::kReadLine);
   if (input_.empty()) throw DosError(kInputPastEnd);
-  Text line = input_.front();
+  // A line holds at most 255 characters, as the real console reads it.
+  Text line = input_.front().substr(0, 255);
   input_.pop_front();
   // Typed answers echo on the screen even when the output is redirected;
   // redirected answers are not typed, so they only show in the output.

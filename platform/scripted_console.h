@@ -1,6 +1,7 @@
 // A console for tests: answers come from a queue of lines, everything written
 // is kept as a transcript, the screen cursor is modelled as on the real
-// console, and a DosError can be injected into a chosen call.
+// console, every call is a break check point (CheckBreak) as there, and a
+// DosError can be injected into a chosen call.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,8 @@ class ScriptedConsole : public Console {
   void AddInput(const Text& line);
 
   // The `nth` call (from 1) of `call` throws DosError(`number`) instead of
-  // doing its work.
+  // doing its work. Every call counts, also one that a break or an injected
+  // failure ends.
   void FailCall(Call call, int nth, int16_t number);
   int CallCount(Call call) const;
 

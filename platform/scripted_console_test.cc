@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include "platform/break_monitor.h"
+#include "platform/break_request.h"
 #include "platform/dos_error.h"
 
 namespace {
@@ -71,10 +75,12 @@ TEST(ScriptedConsole, TypedAnswerWithRedirectedOutputEchoesOnTheScreen) {
   EXPECT_EQ(console.output(), "t\n");
 }
 
-TEST(ScriptedConsole, ExhaustedInputIsError62) {
+TEST(ScriptedConsole, LinesOfAtMost255CharactersThenError62) {
   ScriptedConsole console;
   console.AddInput("");
+  console.AddInput(std::string(300, 'o'));
   EXPECT_EQ(console.ReadLine(), "");
+  EXPECT_EQ(console.ReadLine(), std::string(255, 'o'));
   EXPECT_EQ(ErrorOf([&] { console.ReadLine(); }), 62);
   EXPECT_EQ(console.inputs_left(), 0u);
 }
@@ -90,6 +96,20 @@ TEST(ScriptedConsole, InjectedFailureStrikesTheChosenCallOnly) {
   EXPECT_EQ(console.CallCount(Call::kWrite), 1);
   EXPECT_EQ(console.CallCount(Call::kReadLine), 0);
   EXPECT_EQ(console.output(), "one\nthree\nw");
+}
+
+TEST(ScriptedConsole, EveryCallIsABreakCheckPoint) {
+  ScriptedConsole console;
+  RequestBreak(SIGQUIT);
+  try {
+    console.Write("x");
+    ADD_FAILURE() << "no break";
+  } catch (const BreakRequest& request) {
+    EXPECT_EQ(request.signal_number(), SIGQUIT);
+  }
+  EXPECT_EQ(console.output(), "");
+  console.Write("y");
+  EXPECT_EQ(console.output(), "y");
 }
 
 TEST(ScriptedConsole, KeyWaitAndLastResort) {

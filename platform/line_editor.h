@@ -50,7 +50,9 @@ class LineEditor {
   void GoTo(long virtual_row, int column);
   long VirtualRow() const { return screen_.row() + screen_.scrolled(); }
   // Cells from column 1 of the line's first row to the character at `index`.
-  std::size_t Offset(std::size_t index) const { return static_cast<std::size_t>(start_column_ - 1) + index; }
+  std::size_t Offset(std::size_t index) const {
+    return static_cast<std::size_t>(start_column_ - 1) + index;
+  }
   std::size_t Width() const { return static_cast<std::size_t>(screen_.width()); }
   long RowOf(std::size_t index) const;
   int ColumnOf(std::size_t index) const;

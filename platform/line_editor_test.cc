@@ -210,8 +210,9 @@ TEST(LineEditor, ALineWrappingOnTheBottomRowScrollsAndRedraws) {
 }
 
 TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
-  const std::vector<std::string> keys = {"a", "\xC3\xA9", kLeft, kRight, kHome, kEnd, kInsert,
-                                         kDelete, kBackspace, kEscape, "\x04", std::string(40, 'z')};
+  const std::vector<std::string> keys = {
+      "a",     "\xC3\xA9", kLeft,   kRight, kHome, kEnd, kInsert, kDelete,
+      kBackspace, kEscape, "\x04", std::string(40, 'z')};
   std::mt19937 random(1234);
   for (int round = 0; round < 20; ++round) {
     Session session(80, 25, 1 + round, 1 + 4 * round);

@@ -16,7 +16,15 @@
 class ScriptedConsole : public Console {
  public:
   // The calls that can be counted and made to fail.
-  enum class Call { kPrintLine, kWrite, kCursorRow, kScreenWidth, kMoveCursor, kReadLine, kWaitForKey };
+  enum class Call {
+    kPrintLine,
+    kWrite,
+    kCursorRow,
+    kScreenWidth,
+    kMoveCursor,
+    kReadLine,
+    kWaitForKey,
+  };
 
   explicit ScriptedConsole(int width = 80, int height = 25, bool output_redirected = false,
                            bool input_redirected = false);

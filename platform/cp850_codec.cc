@@ -56,6 +56,13 @@ std::optional<std::string> Cp850ToUtf8(std::string_view cp850) {
   return converter.Convert(cp850);
 }
 
+std::optional<size_t> Utf8Size(std::string_view cp850) {
+  if (IsAscii(cp850)) return cp850.size();
+  const std::optional<std::string> utf8 = Cp850ToUtf8(cp850);
+  if (!utf8) return std::nullopt;
+  return utf8->size();
+}
+
 std::optional<Text> Utf8ToCp850(std::string_view utf8) {
   if (IsAscii(utf8)) return Text(utf8);
   thread_local Converter converter("CP850", "UTF-8");

@@ -12,6 +12,9 @@
 // character, so this fails only when the converter itself cannot be had.
 std::optional<std::string> Cp850ToUtf8(std::string_view cp850);
 
+// The length in bytes of the UTF-8 form, without building it for ASCII.
+std::optional<size_t> Utf8Size(std::string_view cp850);
+
 // The code page 850 form of a UTF-8 text; nothing when the text is not valid
 // UTF-8 or holds a character that the code page lacks.
 std::optional<Text> Utf8ToCp850(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/cp850_codec.h"
@@ -22,9 +24,9 @@ std::string_view StripDrive(std::string_view text) {
 }
 
 size_t Utf8Length(std::string_view text) {
-  const auto utf8 = Cp850ToUtf8(text);
-  if (!utf8) throw DosError(kBadFileName);
-  return utf8->size();
+  const std::optional<size_t> size = Utf8Size(text);
+  if (!size) throw DosError(kBadFileName);
+  return *size;
 }
 
 void CheckWellFormed(std::string_view whole, std::string_view rest) {
@@ -62,8 +64,13 @@ void Step(DosPath& path, std::string_view component) {
 }  // namespace
 
 bool IsForbiddenPathByte(unsigned char byte) {
-  if (byte < 0x20 || byte == 0x7F) return true;
-  return byte == '"' || byte == '<' || byte == '>' || byte == '|' || byte == ':';
+  static constexpr std::array<bool, 256> kForbidden = [] {
+    std::array<bool, 256> forbidden{};
+    for (int c = 0; c < 0x20; ++c) forbidden[c] = true;
+    for (unsigned char c : {'\x7f', '"', '<', '>', '|', ':'}) forbidden[c] = true;
+    return forbidden;
+  }();
+  return kForbidden[byte];
 }
 
 DosPath ParseDosPath(const Text& text) {

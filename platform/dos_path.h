@@ -30,5 +30,5 @@ struct DosPath {
 // path over 4095 bytes in UTF-8.
 DosPath ParseDosPath(const Text& text);
 
-// Whether the byte may stand in a well-formed path.
+// Whether the byte makes a path malformed wherever it stands.
 bool IsForbiddenPathByte(unsigned char byte);

@@ -1,12 +1,21 @@
 #include "platform/host_name.h"
 
+#include <array>
+
 #include "platform/cp850_codec.h"
 #include "platform/dos_path.h"
 
 namespace {
 
+// Bytes that a path would not read back as part of the name.
 bool IsInvisibleByte(unsigned char byte) {
-  return IsForbiddenPathByte(byte) || byte == '*' || byte == '?' || byte == '\\' || byte == '/';
+  static const auto kInvisible = [] {
+    std::array<bool, 256> invisible{};
+    for (int c = 0; c < 256; ++c) invisible[c] = IsForbiddenPathByte(static_cast<unsigned char>(c));
+    for (unsigned char c : {'*', '?', '\\', '/'}) invisible[c] = true;
+    return invisible;
+  }();
+  return kInvisible[byte];
 }
 
 }  // namespace

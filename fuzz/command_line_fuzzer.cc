@@ -1,0 +1,158 @@
+// Fuzzes whole runs: up to four command-line words and a few answer lines,
+// over the small in-memory tree and a scripted console. Whatever the words,
+// no file may disappear but a duplicate of the deletion directory that the
+// words name, and every file deleted must have been shown to the user.
+//
+// Input: lines. A first line that opens with "#" holds flags (r: output
+// redirected, i: input redirected, o: start in /OTHER, s: start in
+// /DEL/SUB); then up to four argument lines; every further line is an answer.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cmdline/run_end.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_tree.h"
+#include "main/run.h"
+#include "platform/cp850_codec.h"
+#include "platform/scripted_console.h"
+
+namespace {
+
+constexpr size_t kLargestInput = 2048;
+
+struct Scenario {
+  std::string flags;
+  std::vector<std::string> arguments;
+  std::vector<std::string> answers;
+};
+
+Scenario ReadScenario(const uint8_t* data, size_t size) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += static_cast<char>(data[i]);
+    }
+  }
+  Scenario scenario;
+  size_t next = 0;
+  if (!lines.empty() && !lines[0].empty() && lines[0][0] == '#') scenario.flags = lines[next++];
+  for (; next < lines.size() && scenario.arguments.size() < 4; ++next) {
+    scenario.arguments.push_back(lines[next]);
+  }
+  for (; next < lines.size() && scenario.answers.size() < 8; ++next) {
+    scenario.answers.push_back(lines[next]);
+  }
+  return scenario;
+}
+
+bool Has(const std::string& flags, char flag) { return flags.find(flag) != std::string::npos; }
+
+bool IsWord(const std::string& argument) {
+  return argument.find_first_not_of(" \t") != std::string::npos;
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool EndsInSeparator(const std::string& text) {
+  return !text.empty() && (text.back() == '\\' || text.back() == '/');
+}
+
+// The host paths that the run may delete: the visible ordinary files of the
+// deletion directory whose names stand in the reference listing, worked out
+// from the words as the usage screen describes them. `all_asked` tells
+// whether the run deletes without asking.
+std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
+                                 bool& all_asked) {
+  std::vector<std::string> words;
+  for (const std::string& argument : arguments) {
+    if (!IsWord(argument)) continue;
+    if (words.size() == 3) break;
+    std::optional<std::string> word = Utf8ToCp850(argument);
+    if (!word) return {};
+    words.push_back(UpperAscii(*word));
+  }
+  words.resize(3);
+  all_asked = words[2] == "/Y";
+  std::string reference = words[0];
+  std::string deletion = words[1];
+  if (reference.empty() || reference == "/?" || reference == "-?" || reference == "?") return {};
+  if (deletion.empty() || deletion.find_first_of(".*") != std::string::npos) return {};
+  const std::string tail = reference.substr(reference.size() > 4 ? reference.size() - 4 : 0);
+  if (tail.find_first_of(".*") == std::string::npos) {
+    if (!EndsInSeparator(reference)) reference += '\\';
+    reference += "*.*";
+  }
+  if (!(deletion.size() == 2 && deletion[1] == ':') && !EndsInSeparator(deletion)) {
+    deletion += '\\';
+  }
+  const std::optional<std::string> deletion_directory = tree.ResolveDirectory(deletion);
+  const std::optional<std::string> reference_directory =
+      tree.ResolveDirectory(SplitDosPattern(reference).directory);
+  if (!deletion_directory || !reference_directory) return {};
+  if (*deletion_directory == *reference_directory) return {};
+  std::set<std::string> duplicates;
+  for (const std::string& name : tree.ExpectedListing(reference)) {
+    if (std::optional<std::string> file = tree.OrdinaryFile(*deletion_directory, name)) {
+      duplicates.insert(*file);
+    }
+  }
+  return duplicates;
+}
+
+// Whether the transcript shows `path`'s name where a deleted path stands: at
+// a line's end, or before the question's tail.
+bool Shown(const std::string& output, const std::string& path) {
+  const std::optional<std::string> name = Utf8ToCp850(HostBaseName(path));
+  if (!name) return false;
+  return output.find(*name + "\n") != std::string::npos ||
+         output.find(*name + " (Oui/Non/Tout) ?") != std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kLargestInput) return 0;
+  const Scenario scenario = ReadScenario(data, size);
+  const std::string working = Has(scenario.flags, 'o')   ? "/OTHER"
+                              : Has(scenario.flags, 's') ? "/DEL/SUB"
+                                                         : "/";
+  const FuzzTree tree(working);
+  MemoryFileSystem files;
+  tree.Build(files);
+  ScriptedConsole console(80, 25, Has(scenario.flags, 'r'), Has(scenario.flags, 'i'));
+  for (const std::string& answer : scenario.answers) console.AddInput(answer);
+
+  const std::set<std::string> before = tree.Present(files);
+  const RunOutcome outcome = RunDupeZap(scenario.arguments, files, console);
+  const std::set<std::string> after = tree.Present(files);
+
+  FUZZ_CHECK(outcome.break_signal == 0, "no break was asked for");
+  FUZZ_CHECK(outcome.exit_code == kExitSuccess || outcome.exit_code == kExitFailure ||
+                 outcome.exit_code == kExitUsage,
+             "the run ends through one of its ways");
+  bool all_asked = false;
+  const std::set<std::string> duplicates = Duplicates(tree, scenario.arguments, all_asked);
+  std::set<std::string> deleted;
+  for (const std::string& path : before) {
+    if (!after.contains(path)) deleted.insert(path);
+  }
+  for (const std::string& path : deleted) {
+    if (!duplicates.contains(path)) std::fprintf(stderr, "deleted: %s\n", path.c_str());
+    FUZZ_CHECK(duplicates.contains(path), "only duplicates of the deletion directory go");
+    FUZZ_CHECK(Shown(console.output(), path), "every deleted file is shown");
+  }
+  if (all_asked && outcome.exit_code == kExitSuccess) {
+    FUZZ_CHECK(deleted == duplicates, "a clean /Y run deletes every duplicate");
+  }
+  return 0;
+}

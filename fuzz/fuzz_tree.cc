@@ -1,0 +1,246 @@
+#include "fuzz/fuzz_tree.h"
+
+#include <algorithm>
+
+#include "fuzz/oracle_match.h"
+#include "platform/case_fold.h"
+#include "platform/cp850_codec.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasWildcard(const std::string& text) {
+  return text.find_first_of("*?") != std::string::npos;
+}
+
+// Whether a host name shows in a listing: not hidden, in the code page, and
+// free of the bytes that a DOS name cannot hold.
+std::optional<std::string> ShownName(const std::string& host_name) {
+  if (host_name.empty() || host_name[0] == '.') return std::nullopt;
+  std::optional<std::string> name = Utf8ToCp850(host_name);
+  if (!name) return std::nullopt;
+  for (unsigned char c : *name) {
+    if (c < 0x20 || c == 0x7F || std::string("\"<>|:*?\\/").find(static_cast<char>(c)) !=
+                                     std::string::npos) {
+      return std::nullopt;
+    }
+  }
+  return name;
+}
+
+std::vector<std::string> Components(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : text) {
+    if (IsSeparator(c)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::string HostBaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string HostDirName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
+  const TreeKind F = TreeKind::kFile;
+  entries_ = {
+      {"/REF", TreeKind::kDirectory, ""},
+      {"/REF/SUB", TreeKind::kDirectory, ""},
+      {"/DEL", TreeKind::kDirectory, ""},
+      {"/DEL/SUB", TreeKind::kDirectory, ""},
+      {"/OTHER", TreeKind::kDirectory, ""},
+      {"/lower", TreeKind::kDirectory, ""},
+      {"/LNK", TreeKind::kDirectoryLink, "/REF"},
+      {"/DLNK", TreeKind::kDirectoryLink, "/DEL"},
+      {"/REF/A.TXT", F, ""},
+      {"/REF/B", F, ""},
+      {"/REF/c.txt", F, ""},
+      {"/REF/.HID", F, ""},
+      {"/REF/Y", F, ""},
+      {"/REF/FIFO", F, ""},
+      {"/REF/RO", F, ""},
+      {"/REF/\xC3\x89T\xC3\x89.TXT", F, ""},  // ÉTÉ.TXT
+      {"/REF/ST*R", F, ""},
+      {"/REF/BS\\X", F, ""},
+      {"/REF/\xFF\xFE", F, ""},
+      {"/REF/LONGNAME.HTML", F, ""},
+      {"/REF/SUB/D", F, ""},
+      {"/DEL/A.TXT", F, ""},
+      {"/DEL/B", F, ""},
+      {"/DEL/C.TXT", F, ""},
+      {"/DEL/X", F, ""},
+      {"/DEL/.HID", F, ""},
+      {"/DEL/D", F, ""},
+      {"/DEL/Y", TreeKind::kFileLink, "/OTHER/X"},
+      {"/DEL/FIFO", TreeKind::kSpecial, ""},
+      {"/DEL/RO", TreeKind::kReadOnlyFile, ""},
+      {"/DEL/\xC3\x89T\xC3\x89.TXT", F, ""},
+      {"/DEL/ST*R", F, ""},
+      {"/DEL/BS\\X", F, ""},
+      {"/DEL/\xFF\xFE", F, ""},
+      {"/DEL/LONGNAME.HTML", F, ""},
+      {"/DEL/SUB/A.TXT", F, ""},
+      {"/OTHER/A.TXT", F, ""},
+      {"/OTHER/X", F, ""},
+      {"/OTHER/B", F, ""},
+      {"/lower/b", F, ""},
+      {"/lower/a.txt", F, ""},
+  };
+}
+
+void FuzzTree::Build(MemoryFileSystem& files) const {
+  for (const TreeEntry& entry : entries_) {
+    switch (entry.kind) {
+      case TreeKind::kDirectory: files.MakeDirectory(entry.path); break;
+      case TreeKind::kFile: files.MakeFile(entry.path); break;
+      case TreeKind::kReadOnlyFile:
+        files.MakeFile(entry.path);
+        files.SetReadOnly(entry.path);
+        break;
+      case TreeKind::kSpecial: files.MakeSpecialFile(entry.path); break;
+      case TreeKind::kFileLink:
+      case TreeKind::kDirectoryLink: files.MakeSymlink(entry.path, entry.target); break;
+    }
+  }
+  if (working_ != "/") files.SetCurrentDirectory(working_);
+}
+
+std::set<std::string> FuzzTree::Present(const MemoryFileSystem& files) const {
+  std::set<std::string> present;
+  for (const TreeEntry& entry : entries_) {
+    if (files.Exists(entry.path)) present.insert(entry.path);
+  }
+  return present;
+}
+
+std::vector<const TreeEntry*> FuzzTree::Children(const std::string& directory) const {
+  std::vector<const TreeEntry*> children;
+  for (const TreeEntry& entry : entries_) {
+    if (entry.path != "/" && HostDirName(entry.path) == directory) children.push_back(&entry);
+  }
+  return children;
+}
+
+std::optional<std::string> FuzzTree::Follow(const std::string& path) const {
+  for (const TreeEntry& entry : entries_) {
+    if (entry.path != path) continue;
+    if (entry.kind == TreeKind::kDirectory) return path;
+    if (entry.kind == TreeKind::kDirectoryLink) return entry.target;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool FuzzTree::IsDirectory(const std::string& path) const {
+  return path == "/" || Follow(path).has_value();
+}
+
+// The directory entered from `directory` by the component `name`: the entry
+// of that very name, else the first in byte order that agrees ignoring case.
+std::optional<std::string> FuzzTree::Enter(const std::string& directory,
+                                           const std::string& name) const {
+  const std::optional<std::string> host_name = Cp850ToUtf8(name);
+  if (!host_name) return std::nullopt;
+  for (const TreeEntry* child : Children(directory)) {
+    if (HostBaseName(child->path) == *host_name) {
+      if (IsDirectory(child->path)) return Follow(child->path);
+      return std::nullopt;
+    }
+  }
+  std::vector<std::string> candidates;
+  for (const TreeEntry* child : Children(directory)) {
+    const std::string base = HostBaseName(child->path);
+    const std::optional<std::string> cp850 = Utf8ToCp850(base);
+    if (cp850 && FoldCase(*cp850) == FoldCase(name)) candidates.push_back(child->path);
+  }
+  std::sort(candidates.begin(), candidates.end());
+  for (const std::string& candidate : candidates) {
+    if (IsDirectory(candidate)) return Follow(candidate);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FuzzTree::ResolveDirectory(const std::string& text) const {
+  std::string rest = text;
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    if (rest[0] != 'C' && rest[0] != 'c') return std::nullopt;
+    rest = rest.substr(2);
+  }
+  const bool absolute = !rest.empty() && IsSeparator(rest[0]);
+  std::vector<std::string> names;
+  int climbs = 0;
+  for (const std::string& part : Components(rest)) {
+    if (part == ".") continue;
+    if (part != "..") {
+      names.push_back(part);
+    } else if (!names.empty()) {
+      names.pop_back();
+    } else if (absolute) {
+      return std::nullopt;
+    } else {
+      ++climbs;
+    }
+  }
+  std::string at = absolute ? "/" : working_;
+  for (int i = 0; i < climbs; ++i) {
+    if (at == "/") return std::nullopt;
+    at = HostDirName(at);
+  }
+  for (const std::string& name : names) {
+    std::optional<std::string> next = Enter(at, name);
+    if (!next) return std::nullopt;
+    at = *next;
+  }
+  return at;
+}
+
+SplitPattern SplitDosPattern(const std::string& pattern) {
+  const size_t separator = pattern.find_last_of("\\/");
+  if (separator != std::string::npos) {
+    return {pattern.substr(0, separator + 1), pattern.substr(separator + 1)};
+  }
+  if (pattern.size() >= 2 && pattern[1] == ':') return {pattern.substr(0, 2), pattern.substr(2)};
+  return {"", pattern};
+}
+
+std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) const {
+  std::set<std::string> names;
+  const SplitPattern split = SplitDosPattern(pattern);
+  // A pattern that ends in a directory rather than in a separator lists nothing.
+  if (split.last == "." || split.last == "..") return names;
+  if (split.last.empty() && (pattern.empty() || !IsSeparator(pattern.back()))) return names;
+  const std::optional<std::string> directory = ResolveDirectory(split.directory);
+  if (!directory) return names;
+  for (const TreeEntry* child : Children(*directory)) {
+    if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
+    const std::optional<std::string> name = ShownName(HostBaseName(child->path));
+    if (!name) continue;
+    const bool taken = split.last.empty()    ? true
+                       : HasWildcard(split.last) ? OracleMatchComponent(split.last, *name)
+                                                 : FoldCase(split.last) == FoldCase(*name);
+    if (taken) names.insert(*name);
+  }
+  return names;
+}
+
+std::optional<std::string> FuzzTree::OrdinaryFile(const std::string& directory,
+                                                  const std::string& name) const {
+  for (const TreeEntry* child : Children(directory)) {
+    if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
+    const std::optional<std::string> shown = ShownName(HostBaseName(child->path));
+    if (shown && *shown == name) return child->path;
+  }
+  return std::nullopt;
+}

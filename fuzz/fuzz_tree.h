@@ -1,0 +1,70 @@
+// The small tree that the fuzz targets run over, built in the in-memory file
+// system, with a plain model of it that tells independently of the file
+// services which directory a DOS path names and which files a pattern lists.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/memory_file_system.h"
+
+enum class TreeKind { kFile, kReadOnlyFile, kSpecial, kFileLink, kDirectory, kDirectoryLink };
+
+struct TreeEntry {
+  std::string path;  // host path, UTF-8
+  TreeKind kind;
+  std::string target;  // of a link
+};
+
+class FuzzTree {
+ public:
+  // `working` is the host directory that relative DOS paths start from.
+  explicit FuzzTree(std::string working = "/");
+
+  // Builds the tree into a fresh in-memory file system.
+  void Build(MemoryFileSystem& files) const;
+
+  // The host directory (its real path, links resolved) that the directory
+  // part `directory` of a DOS path names (code page 850, drive and
+  // separators included); nothing when none does.
+  std::optional<std::string> ResolveDirectory(const std::string& directory) const;
+
+  // The code page 850 names that a listing of `pattern` should give: the
+  // visible ordinary files of its directory that its last component takes.
+  std::set<std::string> ExpectedListing(const std::string& pattern) const;
+
+  // The host paths of the entries that exist in `files` now.
+  std::set<std::string> Present(const MemoryFileSystem& files) const;
+
+  // The host path of the visible ordinary file `name` (code page 850) of
+  // host directory `directory`, when there is one.
+  std::optional<std::string> OrdinaryFile(const std::string& directory,
+                                          const std::string& name) const;
+
+  const std::vector<TreeEntry>& entries() const { return entries_; }
+  const std::string& working() const { return working_; }
+
+ private:
+  std::optional<std::string> Enter(const std::string& directory, const std::string& name) const;
+  std::optional<std::string> Follow(const std::string& path) const;
+  bool IsDirectory(const std::string& path) const;
+  // Host names in `directory`, with their kinds.
+  std::vector<const TreeEntry*> Children(const std::string& directory) const;
+
+  std::string working_;
+  std::vector<TreeEntry> entries_;
+};
+
+// The last component of a DOS pattern, and the directory part before it.
+struct SplitPattern {
+  std::string directory;
+  std::string last;  // empty: every file
+};
+SplitPattern SplitDosPattern(const std::string& pattern);
+
+// The bare name of a host path, and its directory.
+std::string HostBaseName(const std::string& path);
+std::string HostDirName(const std::string& path);

@@ -1,0 +1,187 @@
+// Fuzzes the path services: the well-formedness judgement of a DOS path, the
+// wildcard matcher against a plain matcher of its own, and listings and
+// deletions of any pattern over the small in-memory tree against a plain
+// model of that tree.
+//
+// Input: a pattern, then optionally a line end and a name to match against
+// the pattern's last component.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_tree.h"
+#include "fuzz/oracle_match.h"
+#include "platform/cp850_codec.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/wildcard_match.h"
+
+namespace {
+
+constexpr size_t kLargestInput = 6000;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+size_t Utf8Size(const std::string& cp850) { return Cp850ToUtf8(cp850)->size(); }
+
+// The judgement that ParseDosPath should give, worked out plainly: 0 for a
+// well-formed path, else the DOS error number.
+int ExpectedJudgement(const std::string& text) {
+  std::string rest = text;
+  if (rest.size() >= 2 && rest[1] == ':' &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    if (rest[0] != 'C' && rest[0] != 'c') return kDeviceUnavailable;
+    rest = rest.substr(2);
+  }
+  for (unsigned char c : rest) {
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') {
+      return kBadFileName;
+    }
+  }
+  if (Utf8Size(text) > 4095) return kBadFileName;
+  const bool absolute = !rest.empty() && IsSeparator(rest[0]);
+  int depth = 0;
+  std::string component;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSeparator(rest[i])) {
+      component += rest[i];
+      continue;
+    }
+    if (Utf8Size(component) > 255) return kBadFileName;
+    const bool last = i == rest.size();
+    if (component == "..") {
+      if (depth > 0) {
+        --depth;
+      } else if (absolute) {
+        return kBadFileName;
+      }
+    } else if (!component.empty() && component != "." && !last) {
+      ++depth;
+    }
+    component.clear();
+  }
+  return 0;
+}
+
+// Whether a relative path climbs above the root from the tree's working
+// directory, the root: the services refuse it as malformed.
+bool ClimbsAboveRoot(const std::string& text) {
+  std::string rest = text;
+  if (rest.size() >= 2 && rest[1] == ':') rest = rest.substr(2);
+  if (!rest.empty() && IsSeparator(rest[0])) return false;
+  int depth = 0;
+  std::string component;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSeparator(rest[i])) {
+      component += rest[i];
+      continue;
+    }
+    if (component == "..") {
+      if (--depth < 0) return true;
+    } else if (!component.empty() && component != "." && i < rest.size()) {
+      ++depth;
+    }
+    component.clear();
+  }
+  return false;
+}
+
+void CheckJudgement(const std::string& pattern) {
+  int judged = 0;
+  try {
+    const DosPath path = ParseDosPath(pattern);
+    FUZZ_CHECK(path.last.find_first_of("\\/") == std::string::npos, "one component last");
+    for (const Text& directory : path.directories) {
+      FUZZ_CHECK(!directory.empty() && directory != "." && directory != "..",
+                 "directories are worked out");
+    }
+  } catch (const DosError& failure) {
+    judged = failure.number();
+  }
+  FUZZ_CHECK(judged == ExpectedJudgement(pattern), "the judgement of the path");
+}
+
+void CheckMatcher(const std::string& pattern, const std::string& name) {
+  if (pattern.size() > 256 || name.size() > 256) return;
+  FUZZ_CHECK(MatchWildcards(pattern, name) == OracleMatchFolded(pattern, name),
+             "plain matching agrees with the model");
+  FUZZ_CHECK(WildcardPattern(pattern).Matches(name) == OracleMatchComponent(pattern, name),
+             "component matching agrees with the model");
+}
+
+std::set<std::string> ListAll(MemoryFileSystem& files, const std::string& pattern) {
+  std::set<std::string> names;
+  for (Text name = files.ListFirst(pattern); !name.empty(); name = files.ListNext()) {
+    FUZZ_CHECK(names.insert(name).second, "a listing gives each name once");
+  }
+  return names;
+}
+
+// A path that climbs above the root from the working directory is refused
+// as malformed once the listing looks for its directory, which a pattern
+// that names no file never does.
+void CheckListing(const std::string& pattern, int judgement) {
+  const FuzzTree tree;
+  MemoryFileSystem files;
+  tree.Build(files);
+  const bool climbs = judgement == 0 && ClimbsAboveRoot(pattern);
+  try {
+    const std::set<std::string> listed = ListAll(files, pattern);
+    FUZZ_CHECK(judgement == 0, "a malformed pattern lists nothing");
+    FUZZ_CHECK(climbs ? listed.empty() : listed == tree.ExpectedListing(pattern),
+               "the listing agrees with the model");
+  } catch (const DosError& failure) {
+    const int expected = climbs ? kBadFileName : judgement;
+    FUZZ_CHECK(expected != 0 && failure.number() == expected,
+               "a listing fails only on a malformed pattern, with its number");
+  }
+}
+
+// A deletion of any path removes at most the one ordinary file whose name is
+// the path's last component byte for byte, in the directory the path names.
+void CheckDeletion(const std::string& path) {
+  const FuzzTree tree;
+  MemoryFileSystem files;
+  tree.Build(files);
+  const std::set<std::string> before = tree.Present(files);
+  try {
+    files.DeleteFiles(path);
+  } catch (const DosError&) {
+  }
+  const std::set<std::string> after = tree.Present(files);
+  const SplitPattern split = SplitDosPattern(path);
+  const std::optional<std::string> directory = tree.ResolveDirectory(split.directory);
+  std::optional<std::string> allowed;
+  if (directory && !split.last.empty()) allowed = tree.OrdinaryFile(*directory, split.last);
+  size_t gone = 0;
+  for (const std::string& entry : before) {
+    if (after.contains(entry)) continue;
+    ++gone;
+    FUZZ_CHECK(allowed && entry == *allowed, "a deletion takes only the file it names");
+  }
+  FUZZ_CHECK(gone <= 1, "a deletion takes one file at most");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kLargestInput) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t line_end = input.find('\n');
+  const std::string pattern = input.substr(0, line_end);
+  CheckJudgement(pattern);
+  const int judgement = ExpectedJudgement(pattern);
+  if (line_end != std::string::npos) {
+    const std::string name = input.substr(line_end + 1);
+    CheckMatcher(SplitDosPattern(pattern).last, name);
+    CheckMatcher(pattern, name);
+  }
+  if (pattern.size() < 600) {
+    CheckListing(pattern, judgement);
+    CheckDeletion(pattern);
+  }
+  return 0;
+}

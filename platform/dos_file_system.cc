@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/break_monitor.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -37,6 +38,7 @@ void DosFileSystem::ForgetDirectories() {
 }
 
 Text DosFileSystem::ListFirst(const Text& pattern) {
+  CheckBreak();  // every service call is a check point for a break
   listing_.reset();
   std::unique_ptr<Listing> listing = StartListing(pattern);
   if (!listing) return Text();
@@ -45,6 +47,7 @@ Text DosFileSystem::ListFirst(const Text& pattern) {
 }
 
 Text DosFileSystem::ListNext() {
+  CheckBreak();  // every service call is a check point for a break
   if (!listing_) throw DosError(kIllegalFunctionCall);
   return Advance();
 }
@@ -79,6 +82,7 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
 }
 
 void DosFileSystem::DeleteFiles(const Text& path_text) {
+  CheckBreak();  // every service call is a check point for a break
   const DosPath path = ParseDosPath(path_text);
   if (!IsVisibleDosName(path.last)) throw DosError(kFileNotFound);
   std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, DeletionErrorNumber);
@@ -95,6 +99,7 @@ void DosFileSystem::DeleteFiles(const Text& path_text) {
 }
 
 std::optional<DirectoryIdentity> DosFileSystem::IdentifyDirectory(const Text& pattern) {
+  CheckBreak();  // every service call is a check point for a break
   const DosPath path = ParseDosPath(pattern);
   std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
   if (!directory) return std::nullopt;

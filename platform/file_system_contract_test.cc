@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/break_monitor.h"
+#include "platform/break_request.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/memory_file_system.h"
@@ -473,3 +477,20 @@ TYPED_TEST(FileSystemContractTest, ADirectorySwappedForALinkKeepsItsDeletions) {
 }
 
 }  // namespace
+
+// A break request waiting is acted on at the next service call, before the
+// call does anything.
+TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
+  this->MakeFiles("D", {"A"});
+  const std::vector<std::function<void()>> calls = {
+      [&] { this->files().ListFirst(this->Dos("D\\*.*")); },
+      [&] { this->files().ListNext(); },
+      [&] { this->files().DeleteFiles(this->Dos("D\\A")); },
+      [&] { this->files().IdentifyDirectory(this->Dos("D\\*.*")); }};
+  for (const auto& call : calls) {
+    RequestBreak(SIGINT);
+    EXPECT_THROW(call(), BreakRequest);
+    EXPECT_EQ(PendingBreak(), 0);
+  }
+  EXPECT_TRUE(this->tree_.Exists("D/A"));
+}

@@ -124,6 +124,7 @@ class Bench {
     Measurement m;
     m.mode = mode.name;
     m.files = size.files;
+    const bool ran_before = status.runs;
     if (status.runs) Validate(mode, status);
     for (int repetition = 0; repetition < size.repetitions; ++repetition) {
       const bool dupezap_first = repetition % 2 == 0;
@@ -131,7 +132,7 @@ class Bench {
       TimeMinimal(mode, m);
       if (!dupezap_first) TimeDupezap(mode, m, status);
     }
-    m.failure = status.reason;
+    m.failure = ran_before ? status.reason : "not run";
     m.too_slow = status.too_slow;
     if (!status.runs && !status.too_slow) m.dupezap_seconds.clear();
     return m;

@@ -21,6 +21,11 @@ std::optional<double> Median(std::vector<double> samples) {
   return (samples[middle - 1] + samples[middle]) / 2;
 }
 
+std::optional<double> Ratio(std::optional<double> top, std::optional<double> bottom) {
+  if (!top || !bottom || *bottom <= 0) return std::nullopt;
+  return *top / *bottom;
+}
+
 double Megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
 
 const Measurement* Find(const std::vector<Measurement>& measurements, const std::string& mode,
@@ -45,37 +50,27 @@ std::optional<double> Growth(const std::vector<Measurement>& measurements,
   const Measurement* small = Find(measurements, mode, kGrowthFrom);
   const Measurement* large = Find(measurements, mode, kBarFiles);
   if (small == nullptr || large == nullptr) return std::nullopt;
-  const auto from = Median(small->dupezap_seconds);
-  const auto to = Median(large->dupezap_seconds);
-  if (!from || !to || *from <= 0) return std::nullopt;
-  return *to / *from;
+  return Ratio(Median(large->dupezap_seconds), Median(small->dupezap_seconds));
+}
+
+// One column of `width` characters after a blank: the figure, or "-".
+void PrintColumn(std::optional<double> value, const char* format, int width) {
+  if (value) {
+    std::printf(format, width, *value);
+  } else {
+    std::printf(" %*s", width, "-");
+  }
 }
 
 void PrintRow(const Measurement& m) {
   const auto dupezap = Median(m.dupezap_seconds);
   const auto minimal = Median(m.minimal_seconds);
   std::printf("%-7s %7zu", m.mode.c_str(), m.files);
-  if (dupezap) {
-    std::printf(" %11.4f", *dupezap);
-  } else {
-    std::printf(" %11s", "-");
-  }
-  if (minimal) {
-    std::printf(" %11.4f", *minimal);
-  } else {
-    std::printf(" %11s", "-");
-  }
-  if (dupezap && minimal && *minimal > 0) {
-    std::printf(" %7.2fx", *dupezap / *minimal);
-  } else {
-    std::printf(" %8s", "-");
-  }
-  if (dupezap) {
-    std::printf(" %10.1f", Megabytes(m.dupezap_peak_kb));
-  } else {
-    std::printf(" %10s", "-");
-  }
-  std::printf(" %10.1f", Megabytes(m.minimal_peak_kb));
+  PrintColumn(dupezap, " %*.4f", 11);
+  PrintColumn(minimal, " %*.4f", 11);
+  PrintColumn(Ratio(dupezap, minimal), " %*.2fx", 7);
+  PrintColumn(dupezap ? std::optional(Megabytes(m.dupezap_peak_kb)) : std::nullopt, " %*.1f", 10);
+  PrintColumn(Megabytes(m.minimal_peak_kb), " %*.1f", 10);
   if (!m.failure.empty()) std::printf("   dupezap: %s", m.failure.c_str());
   std::printf("\n");
 }
@@ -91,15 +86,22 @@ constexpr Limit kRatioLimit{"dupezap / minimal", kMostRatio, false, "x"};
 constexpr Limit kGrowthLimit{"t(100k) / t(10k)", kMostGrowth, false, ""};
 constexpr Limit kMemoryLimit{"peak memory", kMostMegabytes, true, " MB"};
 
+// Why dupezap went unmeasured in `mode`: the first failure met.
+std::string FirstFailure(const std::vector<Measurement>& measurements, const std::string& mode) {
+  for (const Measurement& m : measurements) {
+    if (m.mode == mode && !m.failure.empty() && m.failure != "not run") return m.failure;
+  }
+  return "not measured";
+}
+
 // Prints one verdict line; true when it is no FAIL. A value that is missing
 // is a SKIP, unless dupezap was too slow to be measured.
 bool Verdict(const std::string& mode, const Limit& limit, std::optional<double> value,
-             const Measurement* m) {
+             const Measurement* m, const std::string& failure) {
   std::printf("  %-7s %-20s", mode.c_str(), limit.what);
   if (!value) {
     const bool too_slow = m != nullptr && m->too_slow;
-    const std::string reason = m == nullptr || m->failure.empty() ? "not measured" : m->failure;
-    std::printf(" %-28s %s (%s)\n", "-", too_slow ? "FAIL" : "SKIP", reason.c_str());
+    std::printf(" %-28s %s (%s)\n", "-", too_slow ? "FAIL" : "SKIP", failure.c_str());
     return !too_slow;
   }
   const bool pass = limit.strict ? *value < limit.most : *value <= limit.most;
@@ -118,12 +120,9 @@ void PrintTable(const std::vector<Measurement>& measurements) {
   for (const Measurement& m : measurements) PrintRow(m);
   std::printf("\n");
   for (const std::string& mode : Modes(measurements)) {
-    const auto growth = Growth(measurements, mode);
-    if (growth) {
-      std::printf("t(100k)/t(10k) of dupezap, %-7s %.2f\n", mode.c_str(), *growth);
-    } else {
-      std::printf("t(100k)/t(10k) of dupezap, %-7s -\n", mode.c_str());
-    }
+    std::printf("t(100k)/t(10k) of dupezap, %-7s", mode.c_str());
+    PrintColumn(Growth(measurements, mode), " %*.2f", 5);
+    std::printf("\n");
   }
 }
 
@@ -135,13 +134,13 @@ bool CheckBar(const std::vector<Measurement>& measurements) {
     std::optional<double> ratio, megabytes;
     if (m != nullptr) {
       const auto dupezap = Median(m->dupezap_seconds);
-      const auto minimal = Median(m->minimal_seconds);
-      if (dupezap && minimal && *minimal > 0) ratio = *dupezap / *minimal;
+      ratio = Ratio(dupezap, Median(m->minimal_seconds));
       if (dupezap) megabytes = Megabytes(m->dupezap_peak_kb);
     }
-    no_fail &= Verdict(mode, kRatioLimit, ratio, m);
-    no_fail &= Verdict(mode, kGrowthLimit, Growth(measurements, mode), m);
-    no_fail &= Verdict(mode, kMemoryLimit, megabytes, m);
+    const std::string failure = FirstFailure(measurements, mode);
+    no_fail &= Verdict(mode, kRatioLimit, ratio, m, failure);
+    no_fail &= Verdict(mode, kGrowthLimit, Growth(measurements, mode), m, failure);
+    no_fail &= Verdict(mode, kMemoryLimit, megabytes, m, failure);
   }
   return no_fail;
 }

@@ -8,11 +8,14 @@
 namespace {
 
 // A deletion directory that cannot be identified (it does not exist, or its
-// path fails) is not the reference directory; its own listing settles it.
+// path is malformed or on an unknown drive) is not the reference directory;
+// its own listing settles it. Any other failure leaves it unknown whether
+// the two are one directory, and ends the run here.
 std::optional<DirectoryIdentity> IdentifyDeletionDirectory(RunContext& run) {
   try {
     return run.files.IdentifyDirectory(run.state.DelPattern);
-  } catch (const DosError&) {
+  } catch (const DosError& failure) {
+    if (failure.number() != kBadFileName && failure.number() != kDeviceUnavailable) throw;
     return std::nullopt;
   }
 }

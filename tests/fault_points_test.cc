@@ -1,0 +1,356 @@
+// Failures at every point of a run, in one process: a scenario runs once to
+// count its file service, host and console calls, then once more for each
+// call and each kind of failure with that call failing. Every such run must
+// end through the fatal line with the failure's text (exit code 1), or
+// through the last-resort report (exit code 255) when the fatal line itself
+// fails, and must have deleted exactly what was deleted before that call.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "main/error_text.h"
+#include "main/fatal_error_path.h"
+#include "main/run.h"
+#include "platform/dos_error.h"
+#include "platform/host_errors.h"
+#include "platform/memory_file_system.h"
+#include "platform/scripted_console.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct Scenario {
+  const char* title;
+  std::vector<std::string> arguments;
+  std::vector<Text> answers;
+  bool redirected;
+  Names left;  // what the deletion directory holds after the run
+};
+
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+      {"without asking", {"\\ref", "\\del", "/Y"}, {}, true, {"X", "Y", "Z"}},
+      {"answers at the screen", {"\\ref", "\\del"}, {"o", "n", "t"}, false, {"X", "B", "Y", "Z"}},
+      {"redirected answers",
+       {"\\ref", "\\del"},
+       {"x", "o", "o,n", "n", "tout"},
+       true,
+       {"X", "B", "Y", "Z"}},
+  };
+  return scenarios;
+}
+
+const HostOperation kHostOperations[] = {
+    HostOperation::kOpenDirectory, HostOperation::kReadEntries, HostOperation::kNextEntry,
+    HostOperation::kStatEntry,     HostOperation::kRemoveEntry, HostOperation::kIdentify,
+};
+
+// Host failures of every class of the error tables.
+const int kHostErrors[] = {EIO, ENOMEDIUM, EMEDIUMTYPE, ENXIO, EROFS, EBUSY, EACCES, EPERM};
+
+const int16_t kServiceErrors[] = {24, 25, 27, 53, 57, 64, 68, 70, 71, 72, 75};
+
+// What the file system and the console looked like when each call began.
+struct Record {
+  std::vector<Names> deletion_before_service;  // by service call, from 1
+  std::vector<bool> identifies_deletion;        // the call identifies the deletion directory
+  std::vector<std::map<HostOperation, int64_t>> host_before_service;
+  std::map<ScriptedConsole::Call, std::vector<Names>> deletion_before_console;
+};
+
+// Passes every call on, noting the deletion directory as the call begins.
+class RecordingFileSystem : public FileSystem {
+ public:
+  RecordingFileSystem(MemoryFileSystem& inner, Record* record) : inner_(inner), record_(record) {}
+  Text ListFirst(const Text& pattern) override {
+    Note();
+    return inner_.ListFirst(pattern);
+  }
+  Text ListNext() override {
+    Note();
+    return inner_.ListNext();
+  }
+  void DeleteFiles(const Text& path) override {
+    Note();
+    inner_.DeleteFiles(path);
+  }
+  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override {
+    Note(pattern == "\\DEL\\*.*");
+    return inner_.IdentifyDirectory(pattern);
+  }
+
+ private:
+  void Note(bool identifies_deletion = false) {
+    if (!record_) return;
+    record_->identifies_deletion.push_back(identifies_deletion);
+    record_->deletion_before_service.push_back(inner_.EntryNames("/del"));
+    std::map<HostOperation, int64_t> counts;
+    for (HostOperation operation : kHostOperations) {
+      counts[operation] = inner_.HostOperationCount(operation);
+    }
+    record_->host_before_service.push_back(counts);
+  }
+
+  MemoryFileSystem& inner_;
+  Record* record_;
+};
+
+class RecordingConsole : public Console {
+ public:
+  RecordingConsole(ScriptedConsole& inner, MemoryFileSystem& files, Record* record)
+      : inner_(inner), files_(files), record_(record) {}
+  void PrintLine(const Text& text) override {
+    Note(ScriptedConsole::Call::kPrintLine);
+    inner_.PrintLine(text);
+  }
+  void Write(const Text& text) override {
+    Note(ScriptedConsole::Call::kWrite);
+    inner_.Write(text);
+  }
+  int CursorRow() override { return inner_.CursorRow(); }
+  int ScreenWidth() override { return inner_.ScreenWidth(); }
+  void MoveCursor(int row, int column) override {
+    Note(ScriptedConsole::Call::kMoveCursor);
+    inner_.MoveCursor(row, column);
+  }
+  Text ReadLine() override {
+    Note(ScriptedConsole::Call::kReadLine);
+    return inner_.ReadLine();
+  }
+  bool OutputRedirected() override { return inner_.OutputRedirected(); }
+  bool InputRedirected() override { return inner_.InputRedirected(); }
+  void WaitForKey() override { inner_.WaitForKey(); }
+  void WriteLastResort(const Text& text) noexcept override { inner_.WriteLastResort(text); }
+
+ private:
+  void Note(ScriptedConsole::Call call) {
+    if (record_) record_->deletion_before_console[call].push_back(files_.EntryNames("/del"));
+  }
+
+  ScriptedConsole& inner_;
+  MemoryFileSystem& files_;
+  Record* record_;
+};
+
+// One run of a scenario over a fresh tree, with failures planted first.
+struct ScenarioRun {
+  explicit ScenarioRun(const Scenario& scenario)
+      : console(80, 25, scenario.redirected, scenario.redirected) {
+    for (const char* name : {"A", "B", "C", "D", "E"}) files.MakeFile(std::string("/ref/") + name);
+    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E"}) {
+      files.MakeFile(std::string("/del/") + name);
+    }
+    for (const Text& answer : scenario.answers) console.AddInput(answer);
+  }
+
+  RunOutcome Go(const Scenario& scenario, Record* record = nullptr) {
+    RecordingFileSystem recording_files(files, record);
+    RecordingConsole recording_console(console, files, record);
+    return RunDupeZap(scenario.arguments, recording_files, recording_console);
+  }
+
+  Text LastLine() const {
+    const std::vector<Text> lines = console.OutputLines();
+    return lines.empty() ? Text() : lines.back();
+  }
+
+  MemoryFileSystem files;
+  ScriptedConsole console;
+};
+
+Text FatalLine(int16_t number) { return "ERREUR FATALE: " + ErrorText(number) + "."; }
+
+// The start of the last-resort report of `number`, without its location.
+Text LastResortStart(int16_t number) {
+  const Text report = LastResortText(DosError(number));
+  return report.substr(0, report.find(" \x85 l'adresse "));
+}
+
+class FaultPointsTest : public testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    ScenarioRun counting(GetParam());
+    const RunOutcome outcome = counting.Go(GetParam(), &record_);
+    ASSERT_EQ(outcome.exit_code, 0) << counting.console.output();
+    ASSERT_EQ(counting.files.EntryNames("/del"), GetParam().left);
+    for (HostOperation operation : kHostOperations) {
+      host_counts_[operation] = counting.files.HostOperationCount(operation);
+    }
+    for (auto call : {ScriptedConsole::Call::kPrintLine, ScriptedConsole::Call::kReadLine}) {
+      console_counts_[call] = counting.console.CallCount(call);
+    }
+  }
+
+  void TearDown() override {
+    std::cout << "[figures] " << GetParam().title << ": failure points injected " << injected_
+              << ", survived " << survived_ << "\n";
+  }
+
+  // Checks one failed run's ending and what it left in the deletion
+  // directory; counts it. A malformed path or an unknown drive met while the
+  // deletion directory is identified is left to the scan's own listing, which
+  // meets it again; when it does not, the run goes on as without failure.
+  void Expect(const ScenarioRun& run, const RunOutcome& outcome, const std::vector<Text>& fatal_lines,
+              Names left, const std::string& what, size_t service_call, int16_t number) {
+    ++injected_;
+    bool ended_right = false;
+    if (outcome.exit_code == 1) {
+      for (const Text& line : fatal_lines) ended_right = ended_right || run.LastLine() == line;
+    }
+    if (record_.identifies_deletion[service_call] &&
+        (number == kBadFileName || number == kDeviceUnavailable) && !ended_right) {
+      ended_right = outcome.exit_code == 0;
+      left = GetParam().left;
+    }
+    EXPECT_TRUE(ended_right) << what << ": exit " << outcome.exit_code << ", last line \""
+                             << run.LastLine() << "\"";
+    EXPECT_EQ(outcome.break_signal, 0) << what;
+    EXPECT_EQ(run.files.EntryNames("/del"), left) << what;
+    EXPECT_EQ(run.files.EntryNames("/ref").size(), 5u) << what;
+    if (ended_right && run.files.EntryNames("/del") == left) ++survived_;
+  }
+
+  void ExpectLastResort(const ScenarioRun& run, const RunOutcome& outcome, int16_t number,
+                        const Names& left, const std::string& what) {
+    ++injected_;
+    const Text& output = run.console.output();
+    const bool reported = output.find(LastResortStart(number)) != Text::npos;
+    EXPECT_EQ(outcome.exit_code, 255) << what;
+    EXPECT_TRUE(reported) << what << ": " << output;
+    EXPECT_EQ(run.files.EntryNames("/del"), left) << what;
+    if (outcome.exit_code == 255 && reported && run.files.EntryNames("/del") == left) ++survived_;
+  }
+
+  // The service call during which host operation `operation` made its
+  // `nth` call.
+  size_t ServiceCallOf(HostOperation operation, int64_t nth) const {
+    size_t call = 0;
+    for (size_t i = 0; i < record_.host_before_service.size(); ++i) {
+      if (record_.host_before_service[i].at(operation) < nth) call = i;
+    }
+    return call;
+  }
+
+  Record record_;
+  std::map<HostOperation, int64_t> host_counts_;
+  std::map<ScriptedConsole::Call, int> console_counts_;
+  int injected_ = 0;
+  int survived_ = 0;
+};
+
+TEST_P(FaultPointsTest, EveryFileServiceFailureEndsThroughTheFatalLine) {
+  const size_t calls = record_.deletion_before_service.size();
+  for (size_t k = 1; k <= calls; ++k) {
+    for (int16_t number : kServiceErrors) {
+      ScenarioRun run(GetParam());
+      run.files.FailCall(static_cast<int64_t>(k), number);
+      const RunOutcome outcome = run.Go(GetParam());
+      Expect(run, outcome, {FatalLine(number)}, record_.deletion_before_service[k - 1],
+             "service call " + std::to_string(k) + ", error " + std::to_string(number), k - 1,
+             number);
+    }
+  }
+}
+
+TEST_P(FaultPointsTest, EveryHostFailureEndsThroughTheFatalLineOfItsClass) {
+  for (HostOperation operation : kHostOperations) {
+    for (int64_t k = 1; k <= host_counts_[operation]; ++k) {
+      for (int error : kHostErrors) {
+        ScenarioRun run(GetParam());
+        run.files.FailHostOperation(operation, static_cast<int>(k), error);
+        const RunOutcome outcome = run.Go(GetParam());
+        const size_t service_call = ServiceCallOf(operation, k);
+        Expect(run, outcome,
+               {FatalLine(ListingErrorNumber(error)), FatalLine(DeletionErrorNumber(error))},
+               record_.deletion_before_service[service_call],
+               "host operation " + std::to_string(static_cast<int>(operation)) + " call " +
+                   std::to_string(k) + ", errno " + std::to_string(error),
+               service_call, ListingErrorNumber(error));
+      }
+    }
+  }
+}
+
+TEST_P(FaultPointsTest, EveryConsoleFailureEndsThroughTheFatalLine) {
+  const std::pair<ScriptedConsole::Call, int16_t> failures[] = {
+      {ScriptedConsole::Call::kPrintLine, kDeviceFault},
+      {ScriptedConsole::Call::kReadLine, kInputPastEnd},
+      {ScriptedConsole::Call::kReadLine, kDeviceIoError},
+  };
+  for (const auto& [call, number] : failures) {
+    for (int k = 1; k <= console_counts_[call]; ++k) {
+      ScenarioRun run(GetParam());
+      run.console.FailCall(call, k, number);
+      const RunOutcome outcome = run.Go(GetParam());
+      Expect(run, outcome, {FatalLine(number)},
+             record_.deletion_before_console[call][static_cast<size_t>(k - 1)],
+             "console call " + std::to_string(static_cast<int>(call)) + " #" +
+                 std::to_string(k) + ", error " + std::to_string(number),
+             0, 0);
+    }
+  }
+}
+
+// The fatal line that cannot be written either: the report of its own
+// failure, exit code 255.
+TEST_P(FaultPointsTest, FailureOfTheFatalLineGivesTheLastResortReport) {
+  const size_t calls = record_.deletion_before_service.size();
+  for (size_t k = 1; k <= calls; ++k) {
+    ScenarioRun first(GetParam());
+    first.files.FailCall(static_cast<int64_t>(k), kDeviceIoError);
+    first.Go(GetParam());
+    const int fatal_line = first.console.CallCount(ScriptedConsole::Call::kPrintLine);
+    ScenarioRun run(GetParam());
+    run.files.FailCall(static_cast<int64_t>(k), kDeviceIoError);
+    run.console.FailCall(ScriptedConsole::Call::kPrintLine, fatal_line, kDeviceFault);
+    const RunOutcome outcome = run.Go(GetParam());
+    ExpectLastResort(run, outcome, kDeviceFault, record_.deletion_before_service[k - 1],
+                     "service call " + std::to_string(k) + ", then the fatal line");
+  }
+  for (int k = 1; k <= console_counts_[ScriptedConsole::Call::kPrintLine]; ++k) {
+    ScenarioRun run(GetParam());
+    run.console.FailCall(ScriptedConsole::Call::kPrintLine, k, kDeviceFault);
+    run.console.FailCall(ScriptedConsole::Call::kPrintLine, k + 1, kDeviceFault);
+    const RunOutcome outcome = run.Go(GetParam());
+    ExpectLastResort(
+        run, outcome, kDeviceFault,
+        record_.deletion_before_console[ScriptedConsole::Call::kPrintLine][static_cast<size_t>(k - 1)],
+        "line " + std::to_string(k) + " and the fatal line");
+  }
+}
+
+// The check that the two directories differ must not be skipped when the
+// deletion directory cannot be identified for a device failure: through a
+// link, both name one directory, and every reference file would go.
+TEST(SameDirectoryTest, DeviceFailureWhileIdentifyingTheDeletionDirectoryEndsTheRun) {
+  for (int16_t number : {24, 25, 27, 57, 70, 71, 72}) {
+    MemoryFileSystem files;
+    for (const char* name : {"A", "B", "C"}) files.MakeFile(std::string("/ref/") + name);
+    files.MakeSymlink("/alias", "/ref");
+    files.FailCall(FileServiceCall::kIdentifyDirectory, 2, number);
+    ScriptedConsole console(80, 25, true, true);
+    const RunOutcome outcome = RunDupeZap({"\\ref", "\\alias", "/Y"}, files, console);
+    EXPECT_EQ(outcome.exit_code, 1) << number;
+    EXPECT_EQ(console.OutputLines().back(), FatalLine(number)) << number;
+    EXPECT_EQ(files.EntryNames("/ref").size(), 3u) << number;
+  }
+}
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.title; }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FaultPointsTest, testing::ValuesIn(Scenarios()),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.title)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
+
+}  // namespace

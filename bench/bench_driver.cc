@@ -171,8 +171,11 @@ class Bench {
   ChildSpec DupezapRun(const Mode& mode) const {
     ChildSpec spec;
     spec.argv = {dupezap_, "REF", "DEL"};
-    if (mode.deletes) spec.argv.push_back("/Y");
-    if (!mode.deletes) spec.input = root_ + "/ANSWERS";
+    if (mode.deletes) {
+      spec.argv.push_back("/Y");
+    } else {
+      spec.input = root_ + "/ANSWERS";
+    }
     spec.directory = root_;
     spec.timeout_seconds = TimeoutSeconds();
     return spec;

@@ -1,0 +1,120 @@
+#include "tests/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+void Place(int fd, int target) {
+  if (fd < 0) _exit(125);
+  if (fd != target) {
+    dup2(fd, target);
+    close(fd);
+  }
+}
+
+[[noreturn]] void StartChild(const ChildSpec& spec, int pipe_write, const std::string& input_file) {
+  if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
+  for (const auto& [name, value] : spec.environment) setenv(name.c_str(), value.c_str(), 1);
+  Place(spec.error_file.empty() ? open("/dev/null", O_WRONLY)
+                                : open(spec.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+        2);
+  switch (spec.in) {
+    case ChildSpec::In::kText: Place(open(input_file.c_str(), O_RDONLY), 0); break;
+    case ChildSpec::In::kNull: Place(open("/dev/null", O_RDONLY), 0); break;
+    case ChildSpec::In::kClosed: close(0); break;
+  }
+  switch (spec.out) {
+    case ChildSpec::Out::kFile:
+      Place(open(spec.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      break;
+    case ChildSpec::Out::kFull: Place(open("/dev/full", O_WRONLY), 1); break;
+    case ChildSpec::Out::kPipe: Place(pipe_write, 1); break;
+    case ChildSpec::Out::kClosed: close(1); break;
+  }
+  setsid();  // no controlling terminal
+  signal(SIGPIPE, SIG_DFL);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(spec.binary.c_str()));
+  for (const std::string& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+Child::Child(const ChildSpec& spec) {
+  std::string& input_file = input_file_;
+  if (spec.in == ChildSpec::In::kText) {
+    char name[] = "/tmp/dupezap-input-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    if (write(fd, spec.input.data(), spec.input.size()) != static_cast<ssize_t>(spec.input.size())) {
+      throw std::runtime_error("input file not written");
+    }
+    close(fd);
+    input_file = name;
+  }
+  int fds[2] = {-1, -1};
+  if (spec.out == ChildSpec::Out::kPipe && pipe2(fds, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    if (fds[0] >= 0) close(fds[0]);
+    if (fds[1] >= 0) fds[1] = dup(fds[1]);  // without O_CLOEXEC
+    StartChild(spec, fds[1], input_file);
+  }
+  if (fds[1] >= 0) close(fds[1]);
+  pipe_ = fds[0];
+}
+
+Child::~Child() {
+  if (!waited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+  ClosePipe();
+  if (!input_file_.empty()) unlink(input_file_.c_str());
+}
+
+void Child::ClosePipe() {
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+}
+
+void Child::Signal(int signal_number) { kill(pid_, signal_number); }
+
+ChildEnd Child::Wait() {
+  ChildEnd end;
+  int status = 0;
+  while (wait4(pid_, &status, 0, &end.usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("wait4 failed");
+  }
+  waited_ = true;
+  if (WIFEXITED(status)) end.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+  return end;
+}
+
+ChildEnd RunChild(const ChildSpec& spec) {
+  Child child(spec);
+  return child.Wait();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}

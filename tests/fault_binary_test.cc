@@ -1,0 +1,284 @@
+// Failures of the system calls of the real binary: a preloaded library of
+// these tests counts the program's calls of openat, fstatat, fstat,
+// getdents64, unlinkat, read and write in a first run, then makes each call
+// in turn fail with each errno of its class. Every run must end through the
+// fatal line with the text of the error that the errno maps to (exit code
+// 1), or through the last-resort report (exit code 255), and must delete
+// nothing once the failing call has been made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/child_process.h"
+#include "tests/temp_tree.h"
+
+namespace {
+
+const char* const kCalls[] = {"openat", "fstatat", "fstat", "getdents64",
+                              "unlinkat", "read", "write"};
+
+// The errnos tried at each call, with the DOS error numbers they may end in:
+// the listing's mapping, the deletion's, or the console's.
+const std::map<std::string, std::vector<std::string>>& ErrnosOfCall() {
+  static const std::map<std::string, std::vector<std::string>> errnos = {
+      {"openat", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENXIO", "EBUSY", "EMFILE", "ENOENT"}},
+      {"fstatat", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "EROFS", "ENOENT"}},
+      {"fstat", {"EIO", "ENOMEDIUM", "ENXIO"}},
+      {"getdents64", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENOENT"}},
+      {"unlinkat", {"EIO", "EACCES", "EPERM", "EROFS", "EBUSY", "ETXTBSY", "ENOMEDIUM", "ENOENT"}},
+      {"read", {"EIO", "EBADF"}},
+      {"write", {"EIO", "ENOSPC", "EPIPE", "EBADF"}},
+  };
+  return errnos;
+}
+
+int ListingNumber(const std::string& e) {
+  if (e == "EACCES" || e == "EPERM" || e == "EROFS" || e == "EBUSY") return 70;
+  if (e == "ENOMEDIUM") return 71;
+  if (e == "EMEDIUMTYPE") return 72;
+  if (e == "ENXIO" || e == "ENODEV") return 68;
+  return 57;
+}
+
+int DeletionNumber(const std::string& e) {
+  if (e == "EACCES" || e == "EPERM") return 75;
+  if (e == "ETXTBSY" || e == "EROFS" || e == "EBUSY") return 70;
+  if (e == "ENOMEDIUM") return 71;
+  if (e == "EMEDIUMTYPE") return 72;
+  if (e == "ENXIO" || e == "ENODEV") return 68;
+  if (e == "EIO") return 57;
+  return 53;
+}
+
+// The texts of the error numbers, in UTF-8 as the program writes them.
+const std::map<int, std::string>& Texts() {
+  static const std::map<int, std::string> texts = {
+      {25, "Défaillance du périphérique"},  {53, "Fichier introuvable"},
+      {57, "Erreur d'E/S du périphérique"}, {68, "Périphérique non disponible"},
+      {70, "Accès refusé"},                 {71, "Disque non prêt"},
+      {72, "Disque défectueux"},            {75, "Erreur de chemin/d'accès au fichier"},
+  };
+  return texts;
+}
+
+std::set<int> ExpectedNumbers(const std::string& call, const std::string& e) {
+  if (call == "write") return {25};
+  if (call == "read") return {57};
+  return {ListingNumber(e), DeletionNumber(e)};
+}
+
+// Errnos that can mean that an entry is absent, which the services may take
+// as an answer rather than a failure; and a unit that is absent, which
+// naming the deletion directory may meet before its listing does.
+bool MayBeAnAnswer(const std::string& e) { return e == "ENOENT" || e == "ENXIO"; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Scenario {
+  const char* title;
+  std::vector<std::string> arguments;
+  std::string answers;  // empty: none, input from /dev/null
+  std::set<std::string> left;
+};
+
+const Scenario kScenarios[] = {
+    {"without asking", {"ref", "del", "/Y"}, "", {"X", "Y", "Z"}},
+    {"redirected answers", {"ref", "del"}, "x\no\no,n\nn\ntout\n", {"X", "B", "Y", "Z"}},
+};
+
+const std::vector<std::string> kDuplicates = {"A", "B", "C", "D", "E"};
+
+class FaultBinaryTest : public testing::TestWithParam<Scenario> {
+ protected:
+  struct Outcome {
+    ChildEnd end;
+    std::string out;
+    std::string err;
+    std::vector<std::string> log;
+    std::set<std::string> left;
+    size_t references = 0;
+  };
+
+  Outcome Go(const std::vector<std::pair<std::string, std::string>>& environment) {
+    TempTree tree;
+    tree.MakeDir("ref");
+    tree.MakeDir("del");
+    for (const std::string& name : kDuplicates) tree.Write("ref/" + name);
+    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E"}) {
+      tree.Write(std::string("del/") + name);
+    }
+    ChildSpec spec;
+    spec.binary = FAULT_BINARY;
+    spec.arguments = GetParam().arguments;
+    spec.directory = tree.root();
+    spec.environment = environment;
+    spec.environment.emplace_back("LD_PRELOAD", FAULT_PRELOAD);
+    spec.environment.emplace_back("DUPEZAP_FAULT_LOG", tree.Path("fault.log"));
+    spec.in = GetParam().answers.empty() ? ChildSpec::In::kNull : ChildSpec::In::kText;
+    spec.input = GetParam().answers;
+    spec.output_file = tree.Path("out");
+    spec.error_file = tree.Path("err");
+    Outcome outcome;
+    outcome.end = RunChild(spec);
+    outcome.out = ReadFile(tree.Path("out"));
+    outcome.err = ReadFile(tree.Path("err"));
+    outcome.log = Lines(ReadFile(tree.Path("fault.log")));
+    outcome.left = tree.Names("del");
+    outcome.references = tree.Names("ref").size();
+    return outcome;
+  }
+
+  std::map<std::string, long> Count() {
+    TempTree place;
+    const std::string counts = place.Path("counts");
+    const Outcome outcome = Go({{"DUPEZAP_FAULT_COUNTS", counts}});
+    EXPECT_EQ(outcome.end.exit_code, 0) << outcome.out << outcome.err;
+    // Which duplicate gets which answer goes by the directory's order.
+    EXPECT_EQ(outcome.left.size(), GetParam().left.size());
+    for (const char* name : {"X", "Y", "Z"}) EXPECT_TRUE(outcome.left.contains(name)) << name;
+    std::map<std::string, long> result;
+    std::istringstream in(ReadFile(counts));
+    std::string name;
+    long count;
+    while (in >> name >> count) result[name] = count;
+    return result;
+  }
+
+  // Checks what one run with a failure left and how it ended; counts it.
+  void Check(const Outcome& outcome, const std::set<int>& numbers, bool may_be_answer,
+             bool last_resort, const std::string& what) {
+    ++injected_;
+    const std::vector<std::string> out = Lines(outcome.out);
+    const std::string last = out.empty() ? "" : out.back();
+    bool ended_right = false;
+    if (outcome.end.exit_code == 1) {
+      for (int number : numbers) {
+        ended_right = ended_right || last == "ERREUR FATALE: " + Texts().at(number) + ".";
+      }
+    }
+    if (last_resort && outcome.end.exit_code == 255) {
+      for (int number : numbers) {
+        ended_right = ended_right ||
+                      (outcome.out + outcome.err).find(Texts().at(number) + " dans ligne ") !=
+                          std::string::npos;
+      }
+    }
+    // Deletions: each one logged, none after the failure, only duplicates.
+    std::set<std::string> unlinked;
+    bool after_fault = false;
+    bool deleted_after_fault = false;
+    bool fault_met = false;
+    for (const std::string& line : outcome.log) {
+      if (line.rfind("fault ", 0) == 0) after_fault = fault_met = true;
+      if (line.rfind("unlink ", 0) == 0) {
+        unlinked.insert(line.substr(7));
+        deleted_after_fault = deleted_after_fault || after_fault;
+      }
+    }
+    std::set<std::string> gone;
+    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E"}) {
+      if (!outcome.left.contains(name)) gone.insert(name);
+    }
+    if (!ended_right && may_be_answer) {
+      // An entry taken as absent is passed over, a reference directory
+      // taken as absent is not found, a unit taken as absent while the
+      // deletion directory is named is met again by its listing or not at
+      // all: the run may then go on and end as its outcome gives.
+      ended_right = outcome.end.exit_code == 0 || outcome.end.exit_code == 2;
+      deleted_after_fault = false;
+    }
+    EXPECT_TRUE(fault_met) << what;
+    EXPECT_TRUE(ended_right) << what << ": exit " << outcome.end.exit_code << " signal "
+                             << outcome.end.signal << ", last line \"" << last << "\"\n"
+                             << outcome.err;
+    EXPECT_FALSE(deleted_after_fault) << what;
+    EXPECT_EQ(gone, unlinked) << what;
+    for (const std::string& name : gone) {
+      EXPECT_TRUE(std::find(kDuplicates.begin(), kDuplicates.end(), name) != kDuplicates.end())
+          << what << ": " << name;
+    }
+    EXPECT_EQ(outcome.references, kDuplicates.size()) << what;
+    // Every path printed as deleted is gone; at most one is gone unprinted.
+    size_t printed = 0;
+    for (const std::string& line : out) {
+      if (line.rfind("DEL\\", 0) == 0 && line.find(' ') == std::string::npos) {
+        ++printed;
+        EXPECT_TRUE(gone.contains(line.substr(4))) << what << ": " << line;
+      }
+    }
+    if (GetParam().answers.empty()) {
+      EXPECT_LE(gone.size(), printed + 1) << what;
+    }
+    if (ended_right && fault_met && !deleted_after_fault && gone == unlinked) ++survived_;
+  }
+
+  void TearDown() override {
+    std::cout << "[figures] binary, " << GetParam().title << ": failure points injected "
+              << injected_ << ", survived " << survived_ << "\n";
+  }
+
+  int injected_ = 0;
+  int survived_ = 0;
+};
+
+TEST_P(FaultBinaryTest, EachFailingCallEndsThroughTheFatalLineAndDeletesNothingAfter) {
+  const std::map<std::string, long> counts = Count();
+  ASSERT_FALSE(counts.empty()) << "the preloaded library counted nothing";
+  for (const char* call : kCalls) {
+    const long calls = counts.count(call) ? counts.at(call) : 0;
+    for (long k = 1; k <= calls; ++k) {
+      for (const std::string& e : ErrnosOfCall().at(call)) {
+        const Outcome outcome = Go({{"DUPEZAP_FAULT_CALL", call},
+                                    {"DUPEZAP_FAULT_AT", std::to_string(k)},
+                                    {"DUPEZAP_FAULT_ERRNO", e}});
+        Check(outcome, ExpectedNumbers(call, e), MayBeAnAnswer(e), false,
+              std::string(call) + " #" + std::to_string(k) + " " + e);
+      }
+    }
+  }
+}
+
+// An output that keeps failing from some line on, as a closed pipe or a full
+// disk does: the fatal line cannot be written either, and the last-resort
+// report goes to the error stream.
+TEST_P(FaultBinaryTest, OutputThatKeepsFailingEndsWithTheLastResortReport) {
+  const std::map<std::string, long> counts = Count();
+  for (long k = 1; k <= counts.at("write"); ++k) {
+    for (const std::string e : {"EPIPE", "ENOSPC", "EIO"}) {
+      const Outcome outcome = Go({{"DUPEZAP_FAULT_CALL", "write"},
+                                  {"DUPEZAP_FAULT_AT", std::to_string(k)},
+                                  {"DUPEZAP_FAULT_ERRNO", e},
+                                  {"DUPEZAP_FAULT_STICKY", "1"},
+                                  {"DUPEZAP_FAULT_FD", "1"}});
+      EXPECT_EQ(outcome.end.exit_code, 255) << k << " " << e;
+      EXPECT_NE(outcome.err.find("Défaillance du périphérique dans ligne Pas de numéro"),
+                std::string::npos)
+          << k << " " << e << ": " << outcome.err;
+      Check(outcome, {25}, false, true, "write from #" + std::to_string(k) + " on, " + e);
+    }
+  }
+}
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.title; }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FaultBinaryTest, testing::ValuesIn(kScenarios),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.title)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
+
+}  // namespace

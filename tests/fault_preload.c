@@ -1,0 +1,184 @@
+/* A library preloaded into the dupezap binary by the fault tests: it counts
+ * the program's calls of openat, fstatat, fstat, getdents64 (through
+ * syscall), unlinkat, read and write, and makes a chosen call fail with a
+ * chosen errno. It is set up by environment variables:
+ *   DUPEZAP_FAULT_CALL    the call to fail (openat, fstatat, fstat,
+ *                         getdents64, unlinkat, read, write)
+ *   DUPEZAP_FAULT_AT      which call of it fails, counted from 1
+ *   DUPEZAP_FAULT_ERRNO   the errno, by name (EIO, ENOSPC, ...) or number
+ *   DUPEZAP_FAULT_STICKY  when set, every later call of it fails as well
+ *   DUPEZAP_FAULT_FD      when set, only read and write calls on this
+ *                         descriptor are counted and failed
+ *   DUPEZAP_FAULT_LOG     a file that gets one line per removal that
+ *                         succeeded ("unlink NAME") and one for the fault
+ *                         ("fault CALL K"), in order
+ *   DUPEZAP_FAULT_COUNTS  a file that gets, at exit, one line "CALL COUNT"
+ *                         per call
+ * It is built without sanitizers: it must not come before their runtime. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+enum Call { kOpenat, kFstatat, kFstat, kGetdents64, kUnlinkat, kRead, kWrite, kCalls };
+
+static const char* const kNames[kCalls] = {"openat", "fstatat",  "fstat", "getdents64",
+                                           "unlinkat", "read", "write"};
+
+static long counts[kCalls];
+static int chosen = -1;
+static long fail_at;
+static int fail_errno;
+static int sticky;
+static int only_fd = -1;
+static int log_fd = -1;
+static int set_up;
+
+static ssize_t (*real_write)(int, const void*, size_t);
+static ssize_t (*real_read)(int, void*, size_t);
+static int (*real_openat)(int, const char*, int, ...);
+static int (*real_fstatat)(int, const char*, struct stat*, int);
+static int (*real_fstat)(int, struct stat*);
+static int (*real_unlinkat)(int, const char*, int);
+static long (*real_syscall)(long, ...);
+
+static int ErrnoByName(const char* text) {
+  static const struct {
+    const char* name;
+    int value;
+  } kErrnos[] = {{"EIO", EIO},         {"ENOSPC", ENOSPC},     {"EPIPE", EPIPE},
+                 {"EACCES", EACCES},   {"EPERM", EPERM},       {"EROFS", EROFS},
+                 {"ENOMEDIUM", ENOMEDIUM}, {"EMEDIUMTYPE", EMEDIUMTYPE}, {"ENXIO", ENXIO},
+                 {"ENODEV", ENODEV},   {"EBUSY", EBUSY},       {"ENOENT", ENOENT},
+                 {"ETXTBSY", ETXTBSY}, {"EMFILE", EMFILE},     {"ENOMEM", ENOMEM},
+                 {"EBADF", EBADF},     {"EFBIG", EFBIG},       {"EDQUOT", EDQUOT}};
+  for (size_t i = 0; i < sizeof kErrnos / sizeof kErrnos[0]; ++i) {
+    if (strcmp(kErrnos[i].name, text) == 0) return kErrnos[i].value;
+  }
+  return atoi(text);
+}
+
+static void SetUp(void) {
+  if (set_up) return;
+  set_up = 1;
+  real_write = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+  real_read = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
+  real_openat = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
+  real_fstatat = (int (*)(int, const char*, struct stat*, int))dlsym(RTLD_NEXT, "fstatat");
+  real_fstat = (int (*)(int, struct stat*))dlsym(RTLD_NEXT, "fstat");
+  real_unlinkat = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
+  real_syscall = (long (*)(long, ...))dlsym(RTLD_NEXT, "syscall");
+  const char* call = getenv("DUPEZAP_FAULT_CALL");
+  for (int i = 0; call && i < kCalls; ++i) {
+    if (strcmp(call, kNames[i]) == 0) chosen = i;
+  }
+  const char* at = getenv("DUPEZAP_FAULT_AT");
+  fail_at = at ? atol(at) : 0;
+  const char* number = getenv("DUPEZAP_FAULT_ERRNO");
+  fail_errno = number ? ErrnoByName(number) : EIO;
+  sticky = getenv("DUPEZAP_FAULT_STICKY") != NULL;
+  const char* fd = getenv("DUPEZAP_FAULT_FD");
+  if (fd) only_fd = atoi(fd);
+  const char* log = getenv("DUPEZAP_FAULT_LOG");
+  if (log) log_fd = real_openat(AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  /* The log must not take a descriptor that the program expects closed. */
+  if (log_fd >= 0 && log_fd < 10) {
+    int moved = fcntl(log_fd, F_DUPFD_CLOEXEC, 100);
+    close(log_fd);
+    log_fd = moved;
+  }
+}
+
+static void Log(const char* what, const char* detail) {
+  if (log_fd < 0) return;
+  char line[512];
+  int length = snprintf(line, sizeof line, "%s %s\n", what, detail);
+  if (length > 0) real_write(log_fd, line, (size_t)length < sizeof line ? (size_t)length : sizeof line - 1);
+}
+
+/* Counts a call; nonzero when it must fail (errno is then set). */
+static int Fails(enum Call call, int fd) {
+  SetUp();
+  if ((call == kRead || call == kWrite) && only_fd >= 0 && fd != only_fd) return 0;
+  const long count = ++counts[call];
+  if ((int)call != chosen || fail_at <= 0) return 0;
+  if (count != fail_at && !(sticky && count > fail_at)) return 0;
+  if (count == fail_at) {
+    char detail[64];
+    snprintf(detail, sizeof detail, "%s %ld", kNames[call], count);
+    Log("fault", detail);
+  }
+  errno = fail_errno;
+  return 1;
+}
+
+__attribute__((destructor)) static void WriteCounts(void) {
+  const char* path = getenv("DUPEZAP_FAULT_COUNTS");
+  if (!path) return;
+  SetUp();
+  int fd = real_openat(AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  for (int i = 0; i < kCalls; ++i) {
+    char line[64];
+    int length = snprintf(line, sizeof line, "%s %ld\n", kNames[i], counts[i]);
+    real_write(fd, line, (size_t)length);
+  }
+  close(fd);
+}
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+  if (Fails(kWrite, fd)) return -1;
+  return real_write(fd, buffer, size);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+  if (Fails(kRead, fd)) return -1;
+  return real_read(fd, buffer, size);
+}
+
+int openat(int at, const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = (mode_t)va_arg(arguments, int);
+    va_end(arguments);
+  }
+  if (Fails(kOpenat, -1)) return -1;
+  return real_openat(at, path, flags, mode);
+}
+
+int fstatat(int at, const char* path, struct stat* status, int flags) {
+  if (Fails(kFstatat, -1)) return -1;
+  return real_fstatat(at, path, status, flags);
+}
+
+int fstat(int fd, struct stat* status) {
+  if (Fails(kFstat, fd)) return -1;
+  return real_fstat(fd, status);
+}
+
+int unlinkat(int at, const char* path, int flags) {
+  if (Fails(kUnlinkat, -1)) return -1;
+  const int result = real_unlinkat(at, path, flags);
+  if (result == 0) Log("unlink", path);
+  return result;
+}
+
+long syscall(long number, ...) {
+  va_list arguments;
+  va_start(arguments, number);
+  long a[6];
+  for (int i = 0; i < 6; ++i) a[i] = va_arg(arguments, long);
+  va_end(arguments);
+  SetUp();
+  if (number == SYS_getdents64 && Fails(kGetdents64, (int)a[0])) return -1;
+  return real_syscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+}

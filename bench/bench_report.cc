@@ -44,12 +44,14 @@ std::vector<std::string> Modes(const std::vector<Measurement>& measurements) {
   return modes;
 }
 
-// t(100k)/t(10k) of dupezap in `mode`, when both were measured.
+// t(100k)/t(10k) in `mode` of dupezap, or of the minimal program, when both
+// were measured.
 std::optional<double> Growth(const std::vector<Measurement>& measurements,
-                             const std::string& mode) {
+                             const std::string& mode, bool of_minimal = false) {
   const Measurement* small = Find(measurements, mode, kGrowthFrom);
   const Measurement* large = Find(measurements, mode, kBarFiles);
   if (small == nullptr || large == nullptr) return std::nullopt;
+  if (of_minimal) return Ratio(Median(large->minimal_seconds), Median(small->minimal_seconds));
   return Ratio(Median(large->dupezap_seconds), Median(small->dupezap_seconds));
 }
 
@@ -120,8 +122,10 @@ void PrintTable(const std::vector<Measurement>& measurements) {
   for (const Measurement& m : measurements) PrintRow(m);
   std::printf("\n");
   for (const std::string& mode : Modes(measurements)) {
-    std::printf("t(100k)/t(10k) of dupezap, %-7s", mode.c_str());
+    std::printf("t(100k)/t(10k) %-7s dupezap", mode.c_str());
     PrintColumn(Growth(measurements, mode), " %*.2f", 5);
+    std::printf(", minimal");
+    PrintColumn(Growth(measurements, mode, true), " %*.2f", 5);
     std::printf("\n");
   }
 }

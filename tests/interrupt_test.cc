@@ -1,0 +1,279 @@
+// Break requests at random moments of long runs of the real binary: a /Y
+// run over thousands of duplicates with its output in a file, and prompt
+// runs at a pseudo-terminal. Each run must print "*Rupture*" and die by the
+// signal, leave every reference file and every non-duplicate in place,
+// delete every path it printed, delete at most one duplicate it did not
+// print, and leave the terminal as it found it.
+// RELIABILITY_INTERRUPTS (runs of each kind) and RELIABILITY_DUPLICATES
+// (duplicates of the /Y run) make the runs more or longer.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/binary_runner.h"
+#include "tests/child_process.h"
+#include "tests/pty_session.h"
+#include "tests/temp_tree.h"
+
+namespace {
+
+int Setting(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value ? std::atoi(value) : fallback;
+}
+
+std::mt19937& Random() {
+  static std::mt19937 random = [] {
+    const unsigned seed = static_cast<unsigned>(Setting("RELIABILITY_SEED", 0)) != 0
+                              ? static_cast<unsigned>(Setting("RELIABILITY_SEED", 0))
+                              : std::random_device{}();
+    std::cout << "[figures] interrupt seed " << seed << "\n";
+    return std::mt19937(seed);
+  }();
+  return random;
+}
+
+void MakeFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << path;
+  close(fd);
+}
+
+std::string Name(const char* kind, int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%06d", kind, i);
+  return name;
+}
+
+const int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM};
+
+// A reference and a deletion directory with `duplicates` names in common
+// and as many names of the deletion directory's own.
+class LoadedTree {
+ public:
+  explicit LoadedTree(int duplicates) : duplicates_(duplicates) {
+    tree_.MakeDir("ref");
+    tree_.MakeDir("del");
+    for (int i = 0; i < duplicates_; ++i) {
+      MakeFile(tree_.Path("ref/" + Name("D", i)));
+      MakeFile(tree_.Path("del/" + Name("D", i)));
+      MakeFile(tree_.Path("del/" + Name("K", i)));
+    }
+  }
+
+  // Makes again the duplicates that a run deleted.
+  void Refill(const std::set<std::string>& gone) {
+    for (const std::string& name : gone) MakeFile(tree_.Path("del/" + name));
+  }
+
+  std::set<std::string> Gone() const {
+    const std::set<std::string> left = tree_.Names("del");
+    std::set<std::string> gone;
+    for (int i = 0; i < duplicates_; ++i) {
+      if (!left.contains(Name("D", i))) gone.insert(Name("D", i));
+    }
+    return gone;
+  }
+
+  // Every reference file and every non-duplicate is there.
+  void ExpectUntouched(const std::string& what) const {
+    EXPECT_EQ(tree_.Names("ref").size(), static_cast<size_t>(duplicates_)) << what;
+    const std::set<std::string> left = tree_.Names("del");
+    int kept = 0;
+    for (const std::string& name : left) kept += name[0] == 'K';
+    EXPECT_EQ(kept, duplicates_) << what;
+  }
+
+  const TempTree& tree() const { return tree_; }
+
+ private:
+  TempTree tree_;
+  int duplicates_;
+};
+
+// The names of the paths printed as deleted: whole lines "DEL\name".
+std::set<std::string> PrintedPaths(const std::string& output) {
+  const std::string line_end = "\n";
+  std::set<std::string> printed;
+  size_t start = 0;
+  for (size_t end; (end = output.find(line_end, start)) != std::string::npos;
+       start = end + line_end.size()) {
+    std::string line = output.substr(start, end - start);
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t path = line.rfind("DEL\\");
+    if (path != std::string::npos && line.find(' ', path) == std::string::npos) {
+      printed.insert(line.substr(path + 4));
+    }
+  }
+  return printed;
+}
+
+TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
+  const int runs = Setting("RELIABILITY_INTERRUPTS", 6);
+  LoadedTree loaded(Setting("RELIABILITY_DUPLICATES", 3000));
+  const std::string output = loaded.tree().Path("out");
+  ChildSpec spec;
+  spec.binary = DupezapPath();
+  spec.arguments = {"ref", "del", "/Y"};
+  spec.directory = loaded.tree().root();
+  spec.output_file = output;
+
+  // An uninterrupted run gives the length of the window to break into.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunChild(spec).exit_code, 0);
+  const auto window = std::chrono::steady_clock::now() - started;
+  loaded.Refill(loaded.Gone());
+
+  int sent = 0;
+  int survived = 0;
+  int finished_first = 0;
+  for (int run = 0; run < runs; ++run) {
+    const int signal_number = kBreakSignals[run % 3];
+    Child child(spec);
+    // The break monitor is in place once the banner is out.
+    while (ReadFile(output).empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
+                       std::uniform_real_distribution<double>(0.0, 0.9)(Random());
+    std::this_thread::sleep_for(delay);
+    child.Signal(signal_number);
+    ++sent;
+    const ChildEnd end = child.Wait();
+    const std::string what = "run " + std::to_string(run) + ", signal " +
+                             std::to_string(signal_number) + " after " +
+                             std::to_string(delay.count()) + " us";
+    const std::string out = ReadFile(output);
+    const std::set<std::string> gone = loaded.Gone();
+    const std::set<std::string> printed = PrintedPaths(out);
+    if (end.exit_code == 0) {
+      ++finished_first;  // the signal came after the end
+    } else {
+      EXPECT_EQ(end.signal, signal_number) << what;
+      EXPECT_TRUE(out.ends_with("*Rupture*")) << what << ": " << out.substr(out.size() - 40);
+    }
+    size_t unprinted = 0;
+    for (const std::string& name : gone) unprinted += !printed.contains(name);
+    for (const std::string& name : printed) EXPECT_TRUE(gone.contains(name)) << what << name;
+    EXPECT_LE(unprinted, 1u) << what;
+    loaded.ExpectUntouched(what);
+    if (!testing::Test::HasFailure()) ++survived;
+    loaded.Refill(gone);
+  }
+  std::cout << "[figures] interrupts sent to /Y runs " << sent << ", survived " << survived
+            << " (" << finished_first << " of them came after the run's end)\n";
+}
+
+const std::string kQuestion = "(Oui/Non/Tout) ?";
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++count;
+  return count;
+}
+
+// Reads the terminal until `text` has shown `n` times.
+bool WaitForNth(PtySession& session, const std::string& text, size_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Occurrences(session.output(), text) < n) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    session.WaitFor("\x01", std::chrono::milliseconds(20));  // reads what came meanwhile
+  }
+  return true;
+}
+
+// Reads the terminal until one of two texts shows; whether it was the first.
+bool WaitForEither(PtySession& session, const std::string& first, const std::string& second) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (session.output().find(first) != std::string::npos) return true;
+    if (session.output().find(second) != std::string::npos) return false;
+    session.WaitFor("\x01", std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Prompt runs at a terminal: some questions answered o, then a break as a
+// signal or as a key, while a question waits or during the deletions
+// without asking that T starts.
+TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
+  const int runs = Setting("RELIABILITY_INTERRUPTS", 6);
+  LoadedTree loaded(400);
+  int sent = 0;
+  int survived = 0;
+  for (int run = 0; run < runs; ++run) {
+    const int signal_number = kBreakSignals[run % 3];
+    const bool as_key = run % 2 == 1 && signal_number != SIGTERM;
+    const bool after_all = run % 4 == 3;
+    const int answered = std::uniform_int_distribution<int>(0, 4)(Random());
+    PtySession session({"ref", "del"}, loaded.tree().root());
+    const std::string what = "run " + std::to_string(run) + ", signal " +
+                       std::to_string(signal_number) + (as_key ? " as a key" : "") +
+                       (after_all ? " after T" : "") + ", " + std::to_string(answered) +
+                       " answered";
+    for (int question = 1; question <= answered; ++question) {
+      ASSERT_TRUE(WaitForNth(session, kQuestion, static_cast<size_t>(question))) << what;
+      session.Send("o\r");
+    }
+    ASSERT_TRUE(WaitForNth(session, kQuestion, static_cast<size_t>(answered) + 1)) << what;
+    if (after_all) {
+      session.Send("t\r");
+      std::this_thread::sleep_for(std::chrono::microseconds(
+          std::uniform_int_distribution<int>(0, 20000)(Random())));
+    }
+    if (as_key) {
+      session.Send(signal_number == SIGINT ? "\x03" : "\x1c");
+    } else {
+      session.SendSignal(signal_number);
+    }
+    ++sent;
+    int status = -1;
+    if (WaitForEither(session, "Appuyez sur une touche", "fichier(s) effac")) {
+      // The key prompt drops the keys typed during its pause: a key until it
+      // ends.
+      for (int key = 0; key < 10 && status == -1; ++key) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        session.Send("x");
+        status = session.Wait(std::chrono::milliseconds(300));
+      }
+    } else {
+      status = session.Wait(std::chrono::seconds(10));
+    }
+    const std::string out = session.output();
+    const std::set<std::string> gone = loaded.Gone();
+    if (!after_all || status != 0) {
+      EXPECT_EQ(status, 128 + signal_number) << what;
+      EXPECT_NE(out.find("*Rupture*"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(SameSettings(session.initial_settings(), session.Settings())) << what;
+    if (!after_all) {
+      EXPECT_EQ(gone.size(), static_cast<size_t>(answered)) << what;
+    }
+    size_t unprinted = 0;
+    const std::set<std::string> printed = PrintedPaths(out);
+    for (const std::string& name : gone) {
+      unprinted += !printed.contains(name);
+    }
+    if (after_all) {
+      EXPECT_LE(unprinted, static_cast<size_t>(answered) + 1) << what;
+    }
+    for (const std::string& name : printed) EXPECT_TRUE(gone.contains(name)) << what << name;
+    loaded.ExpectUntouched(what);
+    if (!testing::Test::HasFailure()) ++survived;
+    loaded.Refill(gone);
+  }
+  std::cout << "[figures] interrupts sent at the terminal " << sent << ", survived " << survived
+            << "\n";
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // The dupezap program: the run over the host's real file and console
 // services.
+#include <fcntl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +11,21 @@
 #include "platform/posix_console.h"
 #include "platform/posix_file_system.h"
 
+namespace {
+
+// A standard stream that the program was started without is opened on
+// /dev/null for reading: input then reads as ended, output fails as a
+// device would, and no directory that the run opens takes its number.
+void KeepStandardStreamsTaken() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != fd) return;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  KeepStandardStreamsTaken();
   InstallBreakMonitor();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   RunOutcome outcome;

@@ -6,8 +6,10 @@
 void ShowMessage(Console& console, const Text& message) {
   if (!message.empty()) {
     console.PrintLine(message);
+    console.Flush();
     throw RunEnd(kExitUsage);
   }
   for (const Text& line : UsageScreen()) console.PrintLine(line);
+  console.Flush();
   throw RunEnd(kExitSuccess);
 }

@@ -1,20 +1,33 @@
 #include "dupes/delete_duplicate.h"
 
+#include "platform/dos_error.h"
+
 namespace {
 
-// The listing of an exact path is case-blind on this host: a case twin of
-// the deleted file may answer it. Only the very name deleted means the file
-// is still there.
-bool StillListed(RunContext& run, const Text& bare_name) {
-  return run.files.ListFirst(run.state.CurrentName) == bare_name;
+// The deletion fails with "not found" also when the file went away since the
+// listing; only the file still standing makes it a failure.
+bool Delete(RunContext& run) {
+  try {
+    run.files.DeleteFiles(run.state.CurrentName);
+    return true;
+  } catch (const DosError& failure) {
+    if (failure.number() != kFileNotFound || run.files.ListsExactly(run.state.CurrentName)) throw;
+    return false;
+  }
 }
 
 }  // namespace
 
-void DeleteDuplicate(RunContext& run, const Text& bare_name) {
+// The listing of an exact path is case-blind on this host: a case twin of the
+// deleted file may answer it. Only the very name deleted means that the file
+// is still there.
+void DeleteDuplicate(RunContext& run) {
   RunState& state = run.state;
-  run.files.DeleteFiles(state.CurrentName);
-  if (StillListed(run, bare_name)) {
+  // The output must be known to work before a file goes: a deletion that
+  // could not be reported is not made.
+  run.console.Flush();
+  if (!Delete(run)) return;
+  if (run.files.ListsExactly(state.CurrentName)) {
     run.console.PrintLine(state.CurrentName + " [ERREUR]");
     ++state.ErrorCount;
     return;

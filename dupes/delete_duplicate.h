@@ -6,6 +6,7 @@
 
 // On return either the file is gone and DeletedCount grew by 1 (its path is
 // printed when deleting without asking), or it is still listed: its path and
-// " [ERREUR]" are printed and ErrorCount grew by 1. `bare_name` is the name
-// that the deletion listing gave for the file. Abandons any listing running.
-void DeleteDuplicate(RunContext& run, const Text& bare_name);
+// " [ERREUR]" are printed and ErrorCount grew by 1. A file that another
+// program removed since the listing is passed over: nothing is printed or
+// counted.
+void DeleteDuplicate(RunContext& run);

@@ -5,7 +5,7 @@ namespace {
 void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
                           const Text& ref_pattern) {
   for (Text name = files.ListFirst(ref_pattern); !name.empty(); name = files.ListNext()) {
-    references.NameCache.insert(std::move(name));
+    references.NameCache.insert(references.pool.Add(name));
   }
   references.built = true;
 }
@@ -13,7 +13,7 @@ void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
 }  // namespace
 
 int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
-                        const Text& ref_pattern, const Text& name) {
+                        const Text& ref_pattern, std::string_view name) {
   if (!references.built) ReadReferenceListing(references, files, ref_pattern);
   return references.NameCache.contains(name) ? -1 : 0;
 }

@@ -4,18 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_set>
 
+#include "dupes/name_pool.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
 struct ReferenceNames {
   bool built = false;
-  std::unordered_set<Text> NameCache;
+  NamePool pool;
+  std::unordered_set<std::string_view> NameCache;
 };
 
 // -1 when `name` is among the names that the listing of `ref_pattern` gives,
 // 0 when it is not. The first call lists the reference pattern, which
 // abandons any listing in progress.
 int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
-                        const Text& ref_pattern, const Text& name);
+                        const Text& ref_pattern, std::string_view name);

@@ -28,17 +28,17 @@ Text AskQuestion(RunContext& run) {
 
 }  // namespace
 
-void ConfirmAndDelete(RunContext& run, const Text& bare_name) {
+void ConfirmAndDelete(RunContext& run) {
   for (;;) {
     const Text answer = AskQuestion(run);
     if (answer == "O") {
-      DeleteDuplicate(run, bare_name);
+      DeleteDuplicate(run);
       return;
     }
     if (answer == "N") return;
     if (answer == "T") {
       run.state.Params[2] = "/Y";
-      DeleteDuplicate(run, bare_name);
+      DeleteDuplicate(run);
       return;
     }
   }

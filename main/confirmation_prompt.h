@@ -6,4 +6,4 @@
 
 // Deletes (answer O), keeps (N), or deletes and stops asking for the rest of
 // the run (T); asks again on any other answer.
-void ConfirmAndDelete(RunContext& run, const Text& bare_name);
+void ConfirmAndDelete(RunContext& run);

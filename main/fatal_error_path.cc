@@ -57,6 +57,7 @@ int LastResortReport(Console& console, const DosError& failure) noexcept {
 int FatalErrorPath(Console& console, const DosError& failure) {
   try {
     console.PrintLine("ERREUR FATALE: " + ErrorText(failure.number()) + ".");
+    console.Flush();
     return kExitFailure;
   } catch (const DosError& second) {
     return LastResortReport(console, second);

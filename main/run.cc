@@ -26,7 +26,9 @@ int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   run.console.PrintLine(BannerLine());
   run.console.PrintLine("");
   ScanDeletionDirectory(run);
-  return PrintSummary(run);
+  const int exit_code = PrintSummary(run);
+  run.console.Flush();
+  return exit_code;
 }
 
 // Every failure of the run lands here, once. Storage that runs out is the
@@ -47,6 +49,7 @@ int RunWithFatalErrorPath(RunContext& run, const std::vector<std::string>& argum
 RunOutcome Rupture(Console& console, int signal_number) {
   try {
     console.Write("*Rupture*");
+    console.Flush();
   } catch (...) {
     // The run ends on the break all the same.
   }

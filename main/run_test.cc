@@ -80,6 +80,7 @@ class RemovingAtFirstDeletion : public FileSystem {
       : inner_(inner), victim_(std::move(victim)) {}
   Text ListFirst(const Text& pattern) override { return inner_.ListFirst(pattern); }
   Text ListNext() override { return inner_.ListNext(); }
+  bool ListsExactly(const Text& path) override { return inner_.ListsExactly(path); }
   void DeleteFiles(const Text& path) override {
     inner_.DeleteFiles(path);
     if (!victim_.empty()) inner_.Remove(victim_);

@@ -16,6 +16,11 @@ class Console {
   // Writes `text` at the cursor with no line end.
   virtual void Write(const Text& text) = 0;
 
+  // Writes out what a redirected output holds back. Output to a terminal is
+  // never held back; redirected output is, a few thousand bytes at most,
+  // until it is read from the input, flushed, or the report of a failure.
+  virtual void Flush() = 0;
+
   // The screen cursor's row, counted from 1. Right after PrintLine, one less
   // is the row where the text ended.
   virtual int CursorRow() = 0;

@@ -81,6 +81,19 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
                                        longest);
 }
 
+bool DosFileSystem::ListsExactly(const Text& path_text) {
+  CheckBreak();  // every service call is a check point for a break
+  const DosPath path = ParseDosPath(path_text);
+  if (path.every_file || HasWildcards(path.last) || !IsVisibleDosName(path.last)) return false;
+  std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
+  if (!directory) return false;
+  HostFileStatus status;
+  const int error = directory->host().StatEntry(*Cp850ToUtf8(path.last), status);
+  if (error == ENOENT) return false;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return status.type == HostFileType::kRegular;
+}
+
 void DosFileSystem::DeleteFiles(const Text& path_text) {
   CheckBreak();  // every service call is a check point for a break
   const DosPath path = ParseDosPath(path_text);

@@ -16,6 +16,7 @@ class DosFileSystem : public FileSystem {
   Text ListFirst(const Text& pattern) override;
   Text ListNext() override;
   void DeleteFiles(const Text& path) override;
+  bool ListsExactly(const Text& path) override;
   std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
 
   // Drops the directories resolved so far, for a host whose working

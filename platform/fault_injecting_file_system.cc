@@ -15,6 +15,11 @@ void FaultInjectingFileSystem::DeleteFiles(const Text& path) {
   inner_.DeleteFiles(path);
 }
 
+bool FaultInjectingFileSystem::ListsExactly(const Text& path) {
+  faults_.Enter(FileServiceCall::kListsExactly);
+  return inner_.ListsExactly(path);
+}
+
 std::optional<DirectoryIdentity> FaultInjectingFileSystem::IdentifyDirectory(
     const Text& pattern) {
   faults_.Enter(FileServiceCall::kIdentifyDirectory);

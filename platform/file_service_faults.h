@@ -8,7 +8,13 @@
 #include <utility>
 #include <vector>
 
-enum class FileServiceCall { kListFirst, kListNext, kDeleteFiles, kIdentifyDirectory };
+enum class FileServiceCall {
+  kListFirst,
+  kListNext,
+  kListsExactly,
+  kDeleteFiles,
+  kIdentifyDirectory
+};
 
 class FileServiceFaults {
  public:

@@ -28,6 +28,12 @@ class FileSystem {
   // which ends the listing. With no listing running: DosError 5.
   virtual Text ListNext() = 0;
 
+  // Whether a listing of `path`, an exact path without wildcards, would give
+  // back its last component itself: an ordinary visible file of exactly that
+  // name stands there. A case twin does not count. Leaves the running
+  // listing alone; fails as ListFirst does.
+  virtual bool ListsExactly(const Text& path) = 0;
+
   // Deletes every ordinary file that `path` names; the last component must
   // match byte for byte. Leaves the running listing alone.
   virtual void DeleteFiles(const Text& path) = 0;

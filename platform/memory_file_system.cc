@@ -23,6 +23,11 @@ void MemoryFileSystem::DeleteFiles(const Text& path) {
   services_.DeleteFiles(path);
 }
 
+bool MemoryFileSystem::ListsExactly(const Text& path) {
+  faults_.Enter(FileServiceCall::kListsExactly);
+  return services_.ListsExactly(path);
+}
+
 std::optional<DirectoryIdentity> MemoryFileSystem::IdentifyDirectory(const Text& pattern) {
   faults_.Enter(FileServiceCall::kIdentifyDirectory);
   return services_.IdentifyDirectory(pattern);

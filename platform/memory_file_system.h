@@ -70,6 +70,7 @@ class MemoryFileSystem : public FileSystem {
   Text ListFirst(const Text& pattern) override;
   Text ListNext() override;
   void DeleteFiles(const Text& path) override;
+  bool ListsExactly(const Text& path) override;
   std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
 
  private:

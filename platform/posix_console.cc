@@ -25,6 +25,8 @@ namespace {
 
 // How long the rest of an escape sequence may take to follow its ESC.
 constexpr int kSequenceWaitMs = 50;
+// Redirected output held back before it is written.
+constexpr std::size_t kOutputHeldBack = 4096;
 // Enough bytes of a redirected line for the 255 characters that it keeps:
 // no character takes more than four bytes.
 constexpr std::size_t kRawLineLimit = 4 * LineEditor::kMaxLength;
@@ -61,6 +63,7 @@ class PosixConsole : public Console {
 
   void PrintLine(const Text& text) override;
   void Write(const Text& text) override;
+  void Flush() override;
   int CursorRow() override;
   int ScreenWidth() override;
   void MoveCursor(int row, int column) override;
@@ -75,6 +78,7 @@ class PosixConsole : public Console {
   void RefreshSize();
   void ToOutput(const Text& text, OnInterrupt on_interrupt = OnInterrupt::kCheckBreak);
   void ToScreen(const std::string& terminal_output);
+  void WritePending();
   void Show(LineEditor& editor) { ToScreen(editor.TakeOutput()); }
   Text ReadTypedLine();
   Text ReadRedirectedLine();
@@ -95,6 +99,7 @@ class PosixConsole : public Console {
   std::deque<Key> typed_ahead_;
   std::string input_;
   bool input_ended_ = false;
+  std::string pending_;  // redirected output held back
 };
 
 PosixConsole::PosixConsole()
@@ -118,6 +123,11 @@ PosixConsole::PosixConsole()
 }
 
 PosixConsole::~PosixConsole() {
+  try {
+    WritePending();
+  } catch (...) {
+    // The run has ended; what is held back can go nowhere.
+  }
   keyboard_.Restore();
   if (resize_noted_) sigaction(SIGWINCH, &previous_resize_action_, nullptr);
   if (screen_fd_owned_) close(screen_fd_);
@@ -140,9 +150,25 @@ void PosixConsole::RefreshSize() {
 }
 
 void PosixConsole::ToOutput(const Text& text, OnInterrupt on_interrupt) {
-  WriteAll(STDOUT_FILENO, HostBytes(text, !output_redirected_), on_interrupt);
-  if (!output_redirected_) screen_.Print(text);
+  if (output_redirected_) {
+    pending_ += HostBytes(text, false);
+    if (pending_.size() >= kOutputHeldBack) WritePending();
+    return;
+  }
+  WriteAll(STDOUT_FILENO, HostBytes(text, true), on_interrupt);
+  screen_.Print(text);
 }
+
+// A break that interrupts the writing is acted on at the next check point,
+// so that nothing held back is lost or written twice.
+void PosixConsole::WritePending() {
+  if (pending_.empty()) return;
+  std::string bytes;
+  bytes.swap(pending_);
+  WriteAll(STDOUT_FILENO, bytes, OnInterrupt::kIgnore);
+}
+
+void PosixConsole::Flush() { WritePending(); }
 
 void PosixConsole::ToScreen(const std::string& terminal_output) {
   if (screen_fd_ >= 0 && !terminal_output.empty()) {
@@ -183,6 +209,7 @@ Text PosixConsole::ReadLine() {
 
 void PosixConsole::WaitForKey() {
   Enter();
+  WritePending();
   if (input_redirected_) return;  // no keyboard to wait for
   RawModeScope raw(keyboard_);
   DiscardTypeAhead();
@@ -195,7 +222,13 @@ void PosixConsole::WaitForKey() {
 
 void PosixConsole::WriteLastResort(const Text& text) noexcept {
   try {
-    ToOutput(text, OnInterrupt::kIgnore);
+    if (output_redirected_) {
+      std::string bytes;
+      bytes.swap(pending_);
+      WriteAll(STDOUT_FILENO, bytes + HostBytes(text, false), OnInterrupt::kIgnore);
+    } else {
+      ToOutput(text, OnInterrupt::kIgnore);
+    }
   } catch (...) {
     try {
       WriteAll(STDERR_FILENO, HostBytes(text, false), OnInterrupt::kIgnore);
@@ -206,6 +239,7 @@ void PosixConsole::WriteLastResort(const Text& text) noexcept {
 }
 
 Text PosixConsole::ReadTypedLine() {
+  WritePending();
   RawModeScope raw(keyboard_);
   LineEditor editor(screen_);
   Show(editor);
@@ -220,7 +254,7 @@ Text PosixConsole::ReadTypedLine() {
       Show(editor);
     }
   }
-  if (output_redirected_) WriteAll(STDOUT_FILENO, HostBytes(editor.line() + "\n", false));
+  if (output_redirected_) ToOutput(editor.line() + "\n");
   return editor.line();
 }
 
@@ -307,6 +341,7 @@ Text PosixConsole::ReadRedirectedLine() {
 // More redirected input; false at its end.
 bool PosixConsole::FillInput() {
   if (input_ended_) return false;
+  WritePending();  // whoever answers sees the question first
   char chunk[4096];
   std::size_t got = ReadSome(STDIN_FILENO, chunk, sizeof chunk);
   if (got == 0) {

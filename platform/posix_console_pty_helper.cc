@@ -26,6 +26,7 @@ void Run(const std::string& mode, Console& console) {
   if (mode == "print") {
     console.PrintLine("Effacer \x82t\x82 (Oui/Non/Tout) ?");
     console.Write("fin\n");
+    console.Flush();
   } else if (mode == "move") {
     console.PrintLine("abc");
     console.MoveCursor(console.CursorRow() - 1, 4);

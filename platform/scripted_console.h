@@ -53,6 +53,7 @@ class ScriptedConsole : public Console {
 
   void PrintLine(const Text& text) override;
   void Write(const Text& text) override;
+  void Flush() override {}
   int CursorRow() override;
   int ScreenWidth() override;
   void MoveCursor(int row, int column) override;

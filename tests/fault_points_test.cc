@@ -76,6 +76,10 @@ class RecordingFileSystem : public FileSystem {
     Note();
     return inner_.ListNext();
   }
+  bool ListsExactly(const Text& path) override {
+    Note();
+    return inner_.ListsExactly(path);
+  }
   void DeleteFiles(const Text& path) override {
     Note();
     inner_.DeleteFiles(path);
@@ -113,6 +117,7 @@ class RecordingConsole : public Console {
     Note(ScriptedConsole::Call::kWrite);
     inner_.Write(text);
   }
+  void Flush() override { inner_.Flush(); }
   int CursorRow() override { return inner_.CursorRow(); }
   int ScreenWidth() override { return inner_.ScreenWidth(); }
   void MoveCursor(int row, int column) override {

@@ -3,6 +3,10 @@
 // the terminal left as it was found.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <regex>
 #include <thread>
@@ -255,6 +259,51 @@ TEST_F(PromptTest, FullOutputGivesTheLastResortReport) {
                           "module DUPEZAP  à l'adresse [0-9A-F]{4}:[0-9A-F]{4}\n")))
       << run.err;
   EXPECT_TRUE(tree.Exists("d/a"));
+}
+
+}  // namespace
+
+namespace {
+
+// A program that answers through pipes sees each question before it has to
+// answer it, although redirected output is otherwise held back.
+TEST_F(PromptTest, QuestionReachesAPipeBeforeTheAnswerIsRead) {
+  Duplicates({"a", "b"});
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+    setsid();
+    if (chdir(tree.root().c_str()) != 0) _exit(126);
+    execl(DupezapPath().c_str(), DupezapPath().c_str(), "ref", "d", nullptr);
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  std::string seen;
+  for (int answered = 0; answered < 2;) {
+    pollfd fd{from_child[0], POLLIN, 0};
+    ASSERT_GT(poll(&fd, 1, 10000), 0) << "no question came: " << seen;
+    char buffer[4096];
+    ssize_t n = read(from_child[0], buffer, sizeof buffer);
+    ASSERT_GT(n, 0);
+    seen.append(buffer, static_cast<size_t>(n));
+    if (Count(seen, kQuestionEnd) > answered) {
+      ASSERT_EQ(write(to_child[1], "n\n", 2), 2);
+      ++answered;
+    }
+  }
+  close(to_child[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(from_child[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
 }
 
 }  // namespace

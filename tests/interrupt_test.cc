@@ -213,8 +213,11 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
   int survived = 0;
   for (int run = 0; run < runs; ++run) {
     const int signal_number = kBreakSignals[run % 3];
-    const bool as_key = run % 2 == 1 && signal_number != SIGTERM;
     const bool after_all = run % 4 == 3;
+    // A break key typed while no line is read is the terminal's own: it
+    // throws away the output not yet shown, so that what was printed cannot
+    // be seen. Those breaks go as signals.
+    const bool as_key = run % 2 == 1 && signal_number != SIGTERM && !after_all;
     const int answered = std::uniform_int_distribution<int>(0, 4)(Random());
     PtySession session({"ref", "del"}, loaded.tree().root());
     const std::string what = "run " + std::to_string(run) + ", signal " +

@@ -307,3 +307,25 @@ TEST_F(PromptTest, QuestionReachesAPipeBeforeTheAnswerIsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Directories typed as a shell completes them ask about the path as typed.
+TEST_F(PromptTest, QuestionShowsThePathAsTheDirectoryWasTyped) {
+  struct Form {
+    std::string reference, deletion, question;
+  };
+  for (const Form& form : std::vector<Form>{{"ref/", "d/", "Effacer D/a (Oui/Non/Tout) ?"},
+                                            {"ref//", "d\\", "Effacer D\\a (Oui/Non/Tout) ?"},
+                                            {"ref", "d//", "Effacer D//a (Oui/Non/Tout) ?"}}) {
+    Duplicates({"a"});
+    BinaryRun run =
+        RunDupezap({form.reference, form.deletion}, {.directory = tree.root(), .input = "o\n"});
+    EXPECT_NE(run.out.find(form.question + "\no\n       1 fichier(s) effacé(s).\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(tree.Exists("d/a"));
+  }
+}
+
+}  // namespace

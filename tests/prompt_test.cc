@@ -329,3 +329,26 @@ TEST_F(PromptTest, QuestionShowsThePathAsTheDirectoryWasTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the screen shows after Ctrl+C at a question: "*Rupture*" right behind
+// the "?", the key prompt on the next row, and the end after a key.
+TEST_F(PromptTest, BreakAtAQuestionAsTheScreenShowsIt) {
+  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
+  Duplicates({"a"});
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
+  ASSERT_TRUE(screen.WaitFor("Tout) ?"));
+  screen.Keys({"C-c"});
+  ASSERT_TRUE(screen.WaitFor("retourner au syst"));
+  std::vector<std::string> rows = screen.Rows();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[2], "Effacer D\\a (Oui/Non/Tout) ?*Rupture*");
+  EXPECT_EQ(rows[3], "Appuyez sur une touche pour retourner au système");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  screen.Type("x");
+  EXPECT_EQ(screen.WaitForExit(), 130);
+  EXPECT_TRUE(tree.Exists("d/a"));
+}
+
+}  // namespace

@@ -46,12 +46,7 @@ struct Pipe {
   }
   dup2(err.write_end, 2);
   setsid();  // no controlling terminal: the screen exists only as a model
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(DupezapPath().c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
-  _exit(127);
+  ExecDupezap(arguments);
 }
 
 // Feeds the input and drains both outputs together, so that no pipe fills.
@@ -97,6 +92,15 @@ const std::string& DupezapPath() {
     return std::string(from_environment ? from_environment : DUPEZAP_BINARY);
   }();
   return path;
+}
+
+void ExecDupezap(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(DupezapPath().c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
 }
 
 BinaryRun RunDupezap(const std::vector<std::string>& arguments, const BinaryOptions& options) {

@@ -23,5 +23,9 @@ struct BinaryOptions {
 // The path of the dupezap binary under test.
 const std::string& DupezapPath();
 
+// In a child process: becomes dupezap with these arguments (exit 127 when
+// it cannot).
+[[noreturn]] void ExecDupezap(const std::vector<std::string>& arguments);
+
 BinaryRun RunDupezap(const std::vector<std::string>& arguments,
                      const BinaryOptions& options = {});

@@ -280,8 +280,7 @@ TEST_F(PromptTest, QuestionReachesAPipeBeforeTheAnswerIsRead) {
     close(from_child[0]);
     setsid();
     if (chdir(tree.root().c_str()) != 0) _exit(126);
-    execl(DupezapPath().c_str(), DupezapPath().c_str(), "ref", "d", nullptr);
-    _exit(127);
+    ExecDupezap({"ref", "d"});
   }
   close(to_child[0]);
   close(from_child[1]);

@@ -32,12 +32,7 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     dup2(slave_, 2);
     close(master_);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(DupezapPath().c_str()));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    ExecDupezap(arguments);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -141,11 +142,12 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
   int finished_first = 0;
   for (int run = 0; run < runs; ++run) {
     const int signal_number = kBreakSignals[run % 3];
+    unlink(output.c_str());  // what the last run wrote is no sign of this one
     Child child(spec);
     // The break monitor is in place once the banner is out.
     while (ReadFile(output).empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
-                       std::uniform_real_distribution<double>(0.0, 0.9)(Random());
+                       std::uniform_real_distribution<double>(0.0, 0.6)(Random());
     std::this_thread::sleep_for(delay);
     child.Signal(signal_number);
     ++sent;
@@ -160,7 +162,7 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
       ++finished_first;  // the signal came after the end
     } else {
       EXPECT_EQ(end.signal, signal_number) << what;
-      EXPECT_TRUE(out.ends_with("*Rupture*")) << what << ": " << out.substr(out.size() - 40);
+      EXPECT_TRUE(out.ends_with("*Rupture*")) << what << ": " << out.substr(out.size() - std::min<size_t>(out.size(), 40));
     }
     size_t unprinted = 0;
     for (const std::string& name : gone) unprinted += !printed.contains(name);

@@ -5,7 +5,9 @@
 //
 // Input: lines. A first line that opens with "#" holds flags (r: output
 // redirected, i: input redirected, o: start in /OTHER, s: start in
-// /DEL/SUB); then up to four argument lines; every further line is an answer.
+// /DEL/SUB, f and a number: that file service call fails with a device
+// error); then up to four argument lines; every further line is an answer.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -17,6 +19,7 @@
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
 #include "platform/cp850_codec.h"
+#include "platform/dos_error.h"
 #include "platform/scripted_console.h"
 
 namespace {
@@ -51,6 +54,17 @@ Scenario ReadScenario(const uint8_t* data, size_t size) {
 }
 
 bool Has(const std::string& flags, char flag) { return flags.find(flag) != std::string::npos; }
+
+// The number after flag `f`, or 0.
+int64_t FailingCall(const std::string& flags) {
+  const size_t at = flags.find('f');
+  if (at == std::string::npos) return 0;
+  int64_t call = 0;
+  for (size_t i = at + 1; i < flags.size() && i < at + 4 && std::isdigit(static_cast<unsigned char>(flags[i])); ++i) {
+    call = call * 10 + (flags[i] - '0');
+  }
+  return call;
+}
 
 bool IsWord(const std::string& argument) {
   return argument.find_first_not_of(" \t") != std::string::npos;
@@ -131,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tree.Build(files);
   ScriptedConsole console(80, 25, Has(scenario.flags, 'r'), Has(scenario.flags, 'i'));
   for (const std::string& answer : scenario.answers) console.AddInput(answer);
+  const int64_t failing_call = FailingCall(scenario.flags);
+  if (failing_call > 0) files.FailCall(failing_call, kDeviceIoError);
 
   const std::set<std::string> before = tree.Present(files);
   const RunOutcome outcome = RunDupeZap(scenario.arguments, files, console);
@@ -151,7 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(duplicates.contains(path), "only duplicates of the deletion directory go");
     FUZZ_CHECK(Shown(console.output(), path), "every deleted file is shown");
   }
-  if (all_asked && outcome.exit_code == kExitSuccess) {
+  if (failing_call > 0 && files.CallCount() >= failing_call) {
+    const std::vector<Text> lines = console.OutputLines();
+    FUZZ_CHECK(outcome.exit_code == kExitFailure && !lines.empty() &&
+                   lines.back() == "ERREUR FATALE: Erreur d'E/S du p\x82riph\x82rique.",
+               "a failing service ends the run through the fatal line");
+  }
+  if (failing_call == 0 && all_asked && outcome.exit_code == kExitSuccess) {
     FUZZ_CHECK(deleted == duplicates, "a clean /Y run deletes every duplicate");
   }
   return 0;

@@ -1,10 +1,39 @@
 #include "platform/terminal_modes.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/dos_error.h"
 
-TerminalModes::TerminalModes(int fd) : fd_(fd) { kept_ = tcgetattr(fd_, &original_) == 0; }
+TerminalModes::TerminalModes(int fd) : fd_(fd) {
+  kept_ = tcgetattr(fd_, &original_) == 0;
+  run_ = original_;
+  // Ctrl+C typed while no line is read becomes SIGINT at the terminal, which
+  // would also throw away the deleted paths printed but not shown yet.
+  if (kept_ && !(original_.c_lflag & NOFLSH) && tcgetpgrp(fd_) == getpgrp()) {
+    run_.c_lflag |= NOFLSH;
+    held_ = true;
+    Apply(run_);
+  }
+}
+
+TerminalModes::~TerminalModes() {
+  Restore();
+  if (held_) Apply(original_);
+}
+
+// A run that went on in the background may still set the terminal back.
+void TerminalModes::Apply(const struct termios& settings) noexcept {
+  sigset_t stop, previous;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &stop, &previous);
+  while (tcsetattr(fd_, TCSADRAIN, &settings) != 0 && errno == EINTR) {
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 void TerminalModes::EnterRaw() {
   if (!kept_ || raw_) return;
@@ -28,7 +57,7 @@ void TerminalModes::Restore() noexcept {
   if (!raw_) return;
   int result;
   do {
-    result = tcsetattr(fd_, TCSADRAIN, &original_);
+    result = tcsetattr(fd_, TCSADRAIN, &run_);
   } while (result != 0 && errno == EINTR);
   raw_ = false;
 }

@@ -281,4 +281,35 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
             << "\n";
 }
 
+// Ctrl+C typed while the deletions without asking run, when no line is read
+// and the terminal itself turns the key into the signal: the paths already
+// printed must stay on the screen, so that every deletion but the last one
+// at most is shown.
+TEST(InterruptTest, BreakKeyWhileDeletingWithoutAskingLeavesEveryDeletionShown) {
+  LoadedTree loaded(5000);
+  PtySession session({"ref", "del"}, loaded.tree().root());
+  ASSERT_TRUE(session.WaitFor(kQuestion));
+  session.Send("t\r");
+  ASSERT_TRUE(WaitForNth(session, "\nDEL\\", 200));
+  // Output not read for a while stands in the terminal's queue.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session.Send("\x03");
+  int status = -1;
+  if (WaitForEither(session, "Appuyez sur une touche", "fichier(s) effac")) {
+    for (int key = 0; key < 10 && status == -1; ++key) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      session.Send("x");
+      status = session.Wait(std::chrono::milliseconds(300));
+    }
+  }
+  EXPECT_EQ(status, 128 + SIGINT);
+  const std::set<std::string> gone = loaded.Gone();
+  const std::set<std::string> printed = PrintedPaths(session.output());
+  size_t unprinted = 0;
+  for (const std::string& name : gone) unprinted += !printed.contains(name);
+  EXPECT_LE(unprinted, 1u) << gone.size() << " deleted, " << printed.size() << " shown";
+  EXPECT_TRUE(SameSettings(session.initial_settings(), session.Settings()));
+  loaded.ExpectUntouched("Ctrl+C");
+}
+
 }  // namespace

@@ -64,14 +64,19 @@ TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
   const int last_column = (question_length - 1) % width + 1;
   const int row = last_column == width ? last_row + 1 : last_row;
   const int column = last_column == width ? 1 : last_column + 1;
-  EXPECT_EQ(screen.CursorRow(), row);
-  EXPECT_EQ(screen.CursorColumn(), column);
+  EXPECT_TRUE(screen.WaitForCursor(row, column))
+      << "cursor at " << screen.CursorRow() << "," << screen.CursorColumn();
   screen.Type("n");
-  ASSERT_TRUE(screen.WaitFor("n") );
-  std::vector<std::string> rows = screen.Rows();
-  ASSERT_GE(rows.size(), static_cast<size_t>(row));
-  ASSERT_GE(rows[row - 1].size(), static_cast<size_t>(column));
-  EXPECT_EQ(rows[row - 1][column - 1], 'n');
+  auto typed_in_place = [&] {
+    const std::vector<std::string> rows = screen.Rows();
+    return rows.size() >= static_cast<size_t>(row) &&
+           rows[row - 1].size() >= static_cast<size_t>(column) && rows[row - 1][column - 1] == 'n';
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!typed_in_place() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_TRUE(typed_in_place());
   screen.Keys({"Enter"});
   EXPECT_TRUE(screen.WaitFor("Ancun doublon"));
   EXPECT_EQ(screen.WaitForExit(), 0);

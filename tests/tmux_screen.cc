@@ -92,6 +92,15 @@ bool TmuxScreen::WaitFor(const std::string& text, std::chrono::milliseconds time
   return false;
 }
 
+bool TmuxScreen::WaitForCursor(int row, int column, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (CursorRow() == row && CursorColumn() == column) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
 int TmuxScreen::WaitForExit(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {

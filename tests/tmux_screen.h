@@ -32,6 +32,9 @@ class TmuxScreen {
   // Waits until some row holds `text`.
   bool WaitFor(const std::string& text,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until the cursor stands at `row`, `column`.
+  bool WaitForCursor(int row, int column,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for the program's end; its exit code, or -1 when it did not end.
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

@@ -207,3 +207,35 @@ TEST_F(RunTest, RedirectedOutputLeavesTheCursorAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parameter checks in one process: the message alone, or the usage
+// screen, and their exit codes.
+TEST(RunChecks, ParameterMessagesArePrintedAlone) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string first_line;
+    size_t lines;
+    int exit_code;
+  };
+  const std::vector<Case> cases = {
+      {{}, "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie", 15, 0},
+      {{"-?", "x"}, "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie", 15, 0},
+      {{"ref"}, "Erreur: Paramètre requis manquant.", 1, 2},
+      {{"ref", "..\\old"}, "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.", 1, 2},
+      {{"ref", "C:\\TMP*", "/y", "a", "b"},
+       "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.", 1, 2},
+      {{"My Ref", "del"}, "Erreur: chemin introuvable - MY REF\\*.*", 1, 2},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem files;
+    ScriptedConsole console(80, 25, true, true);
+    EXPECT_EQ(RunDupeZap(c.arguments, files, console).exit_code, c.exit_code);
+    const std::vector<Text> lines = console.OutputLines();
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(Cp850ToUtf8(lines[0]).value(), c.first_line);
+  }
+}
+
+}  // namespace

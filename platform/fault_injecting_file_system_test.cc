@@ -26,7 +26,7 @@ void MakeTree(MemoryFileSystem& files) {
 TEST(FaultInjectingFileSystemTest, PassesCallsOnAndCountsThem) {
   MemoryFileSystem inner;
   MakeTree(inner);
-  FaultInjectingFileSystem files(inner);
+  FaultInjectingFileSystem files(static_cast<FileSystem&>(inner));
   Scenario(files);
   EXPECT_FALSE(inner.Exists("/D/A.TXT"));
   EXPECT_EQ(files.CallCount(), 5);
@@ -59,7 +59,7 @@ TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
 TEST(FaultInjectingFileSystemTest, FailsTheNthCallOfOneService) {
   MemoryFileSystem inner;
   MakeTree(inner);
-  FaultInjectingFileSystem files(inner);
+  FaultInjectingFileSystem files(static_cast<FileSystem&>(inner));
   files.FailCall(FileServiceCall::kListFirst, 2, kPermissionDenied);
   EXPECT_EQ(files.ListFirst("C:\\D\\*.*"), "A.TXT");
   EXPECT_EQ(files.ListNext(), "B.TXT");

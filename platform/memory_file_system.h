@@ -11,12 +11,23 @@
 #include <vector>
 
 #include "platform/dos_file_system.h"
-#include "platform/file_service_faults.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/memory_host.h"
 
-class MemoryFileSystem : public FileSystem {
+// The tree and the services over it, made before the fault layer that
+// passes calls on to them.
+struct MemoryTreeServices {
+  MemoryTreeServices() : host_(std::make_shared<MemoryHost>()), services_(host_) {}
+
+  std::shared_ptr<MemoryHost> host_;
+  DosFileSystem services_;
+};
+
+// Service calls go through the fault layer (FailCall, CallCount) to the DOS
+// services over the tree.
+class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSystem {
  public:
-  MemoryFileSystem();
+  MemoryFileSystem() : FaultInjectingFileSystem(services_) {}
 
   // The tree; parent directories are made as needed. Misuse (a path through
   // a file, an entry that exists already) throws std::invalid_argument.
@@ -50,31 +61,11 @@ class MemoryFileSystem : public FileSystem {
   void FailHostOperation(HostOperation operation, int nth, int error) {
     host_->FailOperation(operation, nth, error);
   }
-  // Makes the `nth` service call from now fail with DosError `number`
-  // before it does anything; counted over every service, or over one.
-  void FailCall(int64_t nth, int16_t number) { faults_.FailCall(nth, number); }
-  void FailCall(FileServiceCall call, int64_t nth, int16_t number) {
-    faults_.FailCall(call, nth, number);
-  }
   // Makes a deletion of this file report success and leave it in place.
   void KeepWhenDeleted(const std::string& path) { host_->KeepWhenRemoved(path); }
 
-  // Service calls made so far, failed ones included.
-  int64_t CallCount() const { return faults_.CallCount(); }
-  int64_t CallCount(FileServiceCall call) const { return faults_.CallCount(call); }
   // Host operations made so far.
   int64_t HostOperationCount(HostOperation operation) const {
     return host_->OperationCount(operation);
   }
-
-  Text ListFirst(const Text& pattern) override;
-  Text ListNext() override;
-  void DeleteFiles(const Text& path) override;
-  bool ListsExactly(const Text& path) override;
-  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
-
- private:
-  std::shared_ptr<MemoryHost> host_;
-  DosFileSystem services_;
-  FileServiceFaults faults_;
 };

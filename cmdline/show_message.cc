@@ -4,12 +4,11 @@
 #include "cmdline/usage_screen.h"
 
 void ShowMessage(Console& console, const Text& message) {
-  if (!message.empty()) {
+  if (message.empty()) {
+    for (const Text& line : UsageScreen()) console.PrintLine(line);
+  } else {
     console.PrintLine(message);
-    console.Flush();
-    throw RunEnd(kExitUsage);
   }
-  for (const Text& line : UsageScreen()) console.PrintLine(line);
   console.Flush();
-  throw RunEnd(kExitSuccess);
+  throw RunEnd(message.empty() ? kExitSuccess : kExitUsage);
 }

@@ -18,9 +18,8 @@ bool Delete(RunContext& run) {
 
 }  // namespace
 
-// The listing of an exact path is case-blind on this host: a case twin of the
-// deleted file may answer it. Only the very name deleted means that the file
-// is still there.
+// A case twin of the deleted file (a.txt beside A.TXT) is another file: only
+// the very name deleted still listed makes the deletion a failure.
 void DeleteDuplicate(RunContext& run) {
   RunState& state = run.state;
   // The output must be known to work before a file goes: a deletion that

@@ -1,5 +1,7 @@
 #include "platform/read_answer.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -14,22 +16,20 @@ bool OnlyBlanksFrom(const Text& line, size_t position) {
 }  // namespace
 
 std::optional<char> AnswerOfLine(const Text& line) {
-  size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
-  size_t item_begin = start;
-  size_t rest;
-  if (start < line.size() && line[start] == '"') {
-    item_begin = start + 1;
-    size_t close = line.find('"', item_begin);
-    rest = close == Text::npos ? line.size() : close + 1;
-    if (close == Text::npos) close = line.size();
-    if (!OnlyBlanksFrom(line, rest)) return std::nullopt;
-    return close > item_begin ? line[item_begin] : ' ';
+  size_t begin = 0;
+  while (begin < line.size() && IsBlank(line[begin])) ++begin;
+  size_t end;   // the item is [begin, end)
+  size_t rest;  // what follows the item
+  if (begin < line.size() && line[begin] == '"') {
+    ++begin;
+    end = std::min(line.find('"', begin), line.size());
+    rest = std::min(end + 1, line.size());
+  } else {
+    end = std::min(line.find(',', begin), line.size());
+    rest = end;
   }
-  rest = line.find(',', item_begin);
-  if (rest == Text::npos) rest = line.size();
   if (!OnlyBlanksFrom(line, rest)) return std::nullopt;
-  return rest > item_begin ? line[item_begin] : ' ';
+  return end > begin ? line[begin] : ' ';
 }
 
 char ReadAnswer(Console& console) {

@@ -494,3 +494,20 @@ TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
   }
   EXPECT_TRUE(this->tree_.Exists("D/A"));
 }
+
+// Only an ordinary visible file of exactly that name is listed exactly: not
+// its case twin, nor a link, a directory or a hidden file of that name.
+TYPED_TEST(FileSystemContractTest, ListsExactlyTheVeryNameOfAnOrdinaryFile) {
+  this->MakeFiles("D", {"A.TXT", "b.txt", ".hidden"});
+  this->tree_.MakeFile("D/SUB/X");
+  this->tree_.MakeSymlink("D/LINK", "A.TXT");
+  EXPECT_TRUE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
+  EXPECT_TRUE(this->files().ListsExactly(this->Dos("d\\b.txt")));  // the directory case-blind
+  for (const char* other : {"a.txt", "B.TXT", "LINK", "SUB", ".hidden", "NONE", "A*.TXT"}) {
+    EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\") + other)) << other;
+  }
+  EXPECT_FALSE(this->files().ListsExactly(this->Dos("NOWHERE\\A.TXT")));
+  EXPECT_EQ(ErrorOf([&] { this->files().ListsExactly(this->Dos("D\\A|B")); }), kBadFileName);
+  this->files().DeleteFiles(this->Dos("D\\A.TXT"));
+  EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
+}

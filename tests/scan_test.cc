@@ -148,6 +148,17 @@ TEST_F(ScanTest, OnlyOrdinaryVisibleFilesAreDuplicates) {
   EXPECT_TRUE(tree.Exists("target"));
 }
 
+// A case twin left beside a deleted duplicate is another file: the deletion
+// is no failure.
+TEST_F(ScanTest, CaseTwinOfADeletedDuplicateStays) {
+  Files("ref", {"A.TXT"});
+  Files("del", {"A.TXT", "a.txt"});
+  BinaryRun run = Run({"ref", "del", "/Y"});
+  EXPECT_EQ(run.out, kBanner + "DEL\\A.TXT\n       1 fichier(s) effacé(s).\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree.Names("del"), std::set<std::string>{"a.txt"});
+}
+
 TEST_F(ScanTest, ReadOnlyDuplicateEndsTheRunThroughTheFatalLine) {
   Files("ref", {"a"});
   Files("del", {"a", "b"});

@@ -1,10 +1,12 @@
 #include "platform/break_monitor.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/break_request.h"
@@ -42,6 +44,42 @@ void CheckBreak() {
   pending_break = 0;
   DiscardTypeAhead();
   throw BreakRequest(signal_number);
+}
+
+namespace {
+
+// Holds the break signals back for its life.
+class BreaksHeld {
+ public:
+  BreaksHeld() {
+    sigset_t breaks;
+    sigemptyset(&breaks);
+    for (int signal_number : kBreakSignals) sigaddset(&breaks, signal_number);
+    sigprocmask(SIG_BLOCK, &breaks, &outside_);
+  }
+  ~BreaksHeld() { sigprocmask(SIG_SETMASK, &outside_, nullptr); }
+  BreaksHeld(const BreaksHeld&) = delete;
+  BreaksHeld& operator=(const BreaksHeld&) = delete;
+
+  // The signal mask from before, which lets the break signals in.
+  const sigset_t* outside() const { return &outside_; }
+
+ private:
+  sigset_t outside_;
+};
+
+}  // namespace
+
+bool WaitForInputOrBreak(int fd, int milliseconds) {
+  BreaksHeld held;
+  for (;;) {
+    CheckBreak();
+    struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    struct pollfd ready = {fd, POLLIN, 0};
+    const int count = ppoll(&ready, 1, milliseconds < 0 ? nullptr : &limit, held.outside());
+    if (count >= 0) return count > 0;
+    if (errno != EINTR) return true;  // let the read report it
+  }
 }
 
 void DiscardTypeAhead() noexcept {

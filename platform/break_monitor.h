@@ -19,6 +19,13 @@ void RequestBreak(int signal_number);
 // keys typed ahead at the terminal and throws BreakRequest with its signal.
 void CheckBreak();
 
+// Waits up to `milliseconds` (-1: without limit) for input on `fd`; gives
+// whether some is there. A break request waiting, or arriving meanwhile, is
+// acted on as at a check point: the break signals are held back until the
+// wait itself lets them in, so that none can slip in between the check and
+// the wait and leave the program waiting for a key.
+bool WaitForInputOrBreak(int fd, int milliseconds);
+
 // Discards the keys typed ahead at the keyboard, when it is a terminal and
 // the program runs in its foreground.
 void DiscardTypeAhead() noexcept;

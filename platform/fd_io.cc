@@ -35,6 +35,7 @@ void WriteAll(int fd, std::string_view bytes, OnInterrupt on_interrupt) {
 
 std::size_t ReadSome(int fd, char* buffer, std::size_t size) {
   for (;;) {
+    WaitForInputOrBreak(fd, -1);
     ssize_t got = read(fd, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR) {
@@ -47,12 +48,4 @@ std::size_t ReadSome(int fd, char* buffer, std::size_t size) {
   }
 }
 
-bool WaitForInput(int fd, int milliseconds) {
-  for (;;) {
-    struct pollfd ready = {fd, POLLIN, 0};
-    int count = poll(&ready, 1, milliseconds);
-    if (count >= 0) return count > 0;
-    if (errno != EINTR) return true;  // let the read report it
-    CheckBreak();
-  }
-}
+bool WaitForInput(int fd, int milliseconds) { return WaitForInputOrBreak(fd, milliseconds); }

@@ -5,7 +5,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -96,7 +95,6 @@ class PosixConsole : public Console {
   ScreenModel screen_;
   TerminalModes keyboard_;
   KeyDecoder decoder_;
-  std::deque<Key> typed_ahead_;
   std::string input_;
   bool input_ended_ = false;
   std::string pending_;  // redirected output held back
@@ -217,15 +215,13 @@ void PosixConsole::WaitForKey() {
   ReadSome(STDIN_FILENO, keys, sizeof keys);
   DiscardTypeAhead();
   decoder_ = KeyDecoder();
-  typed_ahead_.clear();
 }
 
 void PosixConsole::WriteLastResort(const Text& text) noexcept {
   try {
     if (output_redirected_) {
-      std::string bytes;
-      bytes.swap(pending_);
-      WriteAll(STDOUT_FILENO, bytes + HostBytes(text, false), OnInterrupt::kIgnore);
+      pending_ += HostBytes(text, false);
+      WritePending();
     } else {
       ToOutput(text, OnInterrupt::kIgnore);
     }
@@ -243,14 +239,11 @@ Text PosixConsole::ReadTypedLine() {
   RawModeScope raw(keyboard_);
   LineEditor editor(screen_);
   Show(editor);
+  // Enter is always the last key that one byte completes, so no key of a
+  // batch is left over once the line is done.
   while (!editor.done()) {
-    std::vector<Key> keys = NextKeys();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (editor.done()) {
-        typed_ahead_.insert(typed_ahead_.end(), keys.begin() + static_cast<long>(i), keys.end());
-        break;
-      }
-      if (!HandleSpecialKey(keys[i], editor)) editor.Apply(keys[i]);
+    for (const Key& key : NextKeys()) {
+      if (!HandleSpecialKey(key, editor)) editor.Apply(key);
       Show(editor);
     }
   }
@@ -263,8 +256,8 @@ bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor) {
   if (key.kind == KeyKind::kInterrupt || key.kind == KeyKind::kQuit) {
     editor.MoveToEnd();
     Show(editor);
-    DiscardTypeAhead();
-    throw BreakRequest(key.kind == KeyKind::kInterrupt ? SIGINT : SIGQUIT);
+    RequestBreak(key.kind == KeyKind::kInterrupt ? SIGINT : SIGQUIT);
+    CheckBreak();
   }
   if (key.kind == KeyKind::kSuspend) {
     Suspend(editor);
@@ -300,11 +293,6 @@ void PosixConsole::Suspend(LineEditor& editor) {
 // The next keys typed: an escape sequence or a character whose rest does not
 // follow soon is taken as it stands.
 std::vector<Key> PosixConsole::NextKeys() {
-  if (!typed_ahead_.empty()) {
-    std::vector<Key> keys(typed_ahead_.begin(), typed_ahead_.end());
-    typed_ahead_.clear();
-    return keys;
-  }
   for (;;) {
     if (decoder_.InKey() && !WaitForInput(STDIN_FILENO, kSequenceWaitMs)) return decoder_.Pause();
     char byte;

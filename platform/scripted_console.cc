@@ -2,6 +2,7 @@
 
 #include "platform/break_monitor.h"
 #include "platform/dos_error.h"
+#include "platform/line_editor.h"
 
 ScriptedConsole::ScriptedConsole(int width, int height, bool output_redirected,
                                  bool input_redirected)
@@ -90,7 +91,7 @@ Text ScriptedConsole::ReadLine() {
   Enter(Call::kReadLine);
   if (input_.empty()) throw DosError(kInputPastEnd);
   // A line holds at most 255 characters, as the real console reads it.
-  Text line = input_.front().substr(0, 255);
+  Text line = input_.front().substr(0, LineEditor::kMaxLength);
   input_.pop_front();
   // Typed answers echo on the screen even when the output is redirected;
   // redirected answers are not typed, so they only show in the output.
@@ -105,7 +106,4 @@ void ScriptedConsole::WaitForKey() {
   ++keys_waited_;
 }
 
-void ScriptedConsole::WriteLastResort(const Text& text) noexcept {
-  output_ += text;
-  if (!output_redirected_) screen_.Print(text);
-}
+void ScriptedConsole::WriteLastResort(const Text& text) noexcept { WriteText(text); }

@@ -25,14 +25,18 @@ TerminalModes::~TerminalModes() {
 }
 
 // A run that went on in the background may still set the terminal back.
-void TerminalModes::Apply(const struct termios& settings) noexcept {
+// Gives whether the settings were taken.
+bool TerminalModes::Apply(const struct termios& settings) noexcept {
   sigset_t stop, previous;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTTOU);
   sigprocmask(SIG_BLOCK, &stop, &previous);
-  while (tcsetattr(fd_, TCSADRAIN, &settings) != 0 && errno == EINTR) {
-  }
+  int result;
+  do {
+    result = tcsetattr(fd_, TCSADRAIN, &settings);
+  } while (result != 0 && errno == EINTR);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result == 0;
 }
 
 void TerminalModes::EnterRaw() {
@@ -45,19 +49,12 @@ void TerminalModes::EnterRaw() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   // TCSADRAIN, not TCSAFLUSH: keys typed ahead stay for the line editor.
-  int result;
-  do {
-    result = tcsetattr(fd_, TCSADRAIN, &raw);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) throw DosError(kDeviceIoError);
+  if (!Apply(raw)) throw DosError(kDeviceIoError);
   raw_ = true;
 }
 
 void TerminalModes::Restore() noexcept {
   if (!raw_) return;
-  int result;
-  do {
-    result = tcsetattr(fd_, TCSADRAIN, &run_);
-  } while (result != 0 && errno == EINTR);
+  Apply(run_);
   raw_ = false;
 }

@@ -23,7 +23,7 @@ class TerminalModes {
   void Restore() noexcept;
 
  private:
-  void Apply(const struct termios& settings) noexcept;
+  bool Apply(const struct termios& settings) noexcept;
 
   int fd_;
   bool kept_ = false;

@@ -1,7 +1,12 @@
 #include "platform/break_monitor.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/break_request.h"
 
@@ -21,6 +26,29 @@ TEST(BreakMonitor, ABreakSignalWaitsForTheCheckPoint) {
     EXPECT_EQ(PendingBreak(), 0);
     EXPECT_NO_THROW(CheckBreak());
   }
+}
+
+// A wait for input ends on a break that comes before it or during it; the
+// signal that comes while the wait is being set up is not lost.
+TEST(BreakMonitor, WaitForInputEndsOnABreak) {
+  InstallBreakMonitor();
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  RequestBreak(SIGINT);
+  EXPECT_THROW(WaitForInputOrBreak(fds[0], 5000), BreakRequest);
+  const pthread_t waiting = pthread_self();
+  std::thread breaker([waiting] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(waiting, SIGTERM);
+  });
+  // A wait that missed the signal would give false once its time is up.
+  EXPECT_THROW(WaitForInputOrBreak(fds[0], 5000), BreakRequest);
+  breaker.join();
+  EXPECT_FALSE(WaitForInputOrBreak(fds[0], 10));
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  EXPECT_TRUE(WaitForInputOrBreak(fds[0], 5000));
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST(BreakMonitor, BrokenPipeIsIgnored) {

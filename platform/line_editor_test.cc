@@ -52,6 +52,9 @@ class Session {
     EXPECT_TRUE(terminal_.unknown().empty());
   }
 
+  // Feeds the terminal what the editor wrote since.
+  void Show() { terminal_.Feed(editor_->TakeOutput()); }
+
   LineEditor& editor() { return *editor_; }
   const TestTerminal& terminal() const { return terminal_; }
   const ScreenModel& screen() const { return screen_; }
@@ -63,7 +66,6 @@ class Session {
       Show();
     }
   }
-  void Show() { terminal_.Feed(editor_->TakeOutput()); }
 
   ScreenModel screen_;
   TestTerminal terminal_;
@@ -239,8 +241,9 @@ TEST(LineEditor, MoveToEndGoesBehindTheLastCharacter) {
   Session session(80, 25, 4, 50);
   session.Type({"abcdef", kHome});
   session.editor().MoveToEnd();
-  session.Type({});
-  EXPECT_EQ(session.screen().column(), 56);
+  session.Show();
+  session.ExpectShowsTheLine();
+  EXPECT_EQ(session.terminal().column(), 56);
 }
 
 }  // namespace

@@ -1,26 +1,19 @@
 #include "platform/upper_case.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/cp850_codec.h"
 
 namespace {
 
 // The code page 850 bytes of a UTF-8 text, as iconv's table has them.
 std::string ToCp850(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP850", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string in = utf8;
-  std::string out(in.size() * 2, '\0');
-  char* in_ptr = in.data();
-  char* out_ptr = out.data();
-  size_t in_left = in.size();
-  size_t out_left = out.size();
-  EXPECT_NE(iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1)) << utf8;
-  iconv_close(cd);
-  out.resize(out.size() - out_left);
-  return out;
+  std::optional<Text> cp850 = Utf8ToCp850(utf8);
+  EXPECT_TRUE(cp850.has_value()) << utf8;
+  return cp850.value_or("");
 }
 
 struct Letter {

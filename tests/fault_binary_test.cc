@@ -17,6 +17,7 @@
 
 #include "tests/child_process.h"
 #include "tests/temp_tree.h"
+#include "tests/test_name.h"
 
 namespace {
 
@@ -274,11 +275,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.tit
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FaultBinaryTest, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<Scenario>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.title)) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
+                           return TestNameOf(info.param.title);
                          });
 
 }  // namespace

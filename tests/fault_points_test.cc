@@ -20,6 +20,7 @@
 #include "platform/host_errors.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
+#include "tests/test_name.h"
 
 namespace {
 
@@ -351,11 +352,7 @@ void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.tit
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FaultPointsTest, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.title)) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
+                           return TestNameOf(info.param.title);
                          });
 
 }  // namespace

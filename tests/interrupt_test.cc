@@ -8,6 +8,8 @@
 // (duplicates of the /Y run) make the runs more or longer.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,21 @@ std::mt19937& Random() {
     return std::mt19937(seed);
   }();
   return random;
+}
+
+// Waits until the child has written something to `output`; false when it
+// ended, or took ten seconds, before that.
+bool WaitForOutput(const std::string& output, const Child& child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  struct stat written;
+  while (stat(output.c_str(), &written) != 0 || written.st_size == 0) {
+    siginfo_t ended{};
+    waitid(P_PID, static_cast<id_t>(child.pid()), &ended, WEXITED | WNOHANG | WNOWAIT);
+    if (ended.si_pid != 0) return false;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 void MakeFile(const std::string& path) {
@@ -145,7 +162,7 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
     unlink(output.c_str());  // what the last run wrote is no sign of this one
     Child child(spec);
     // The break monitor is in place once the banner is out.
-    while (ReadFile(output).empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_TRUE(WaitForOutput(output, child)) << "run " << run << " wrote nothing";
     const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
                        std::uniform_real_distribution<double>(0.0, 0.6)(Random());
     std::this_thread::sleep_for(delay);
@@ -186,23 +203,28 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 
 // Reads the terminal until `text` has shown `n` times.
 bool WaitForNth(PtySession& session, const std::string& text, size_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Occurrences(session.output(), text) < n) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    session.WaitFor("\x01", std::chrono::milliseconds(20));  // reads what came meanwhile
-  }
-  return true;
+  return session.WaitUntil(
+      [&](const std::string& output) { return Occurrences(output, text) >= n; });
 }
 
-// Reads the terminal until one of two texts shows; whether it was the first.
-bool WaitForEither(PtySession& session, const std::string& first, const std::string& second) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (session.output().find(first) != std::string::npos) return true;
-    if (session.output().find(second) != std::string::npos) return false;
-    session.WaitFor("\x01", std::chrono::milliseconds(20));
+// After a break: the key prompt drops the keys typed during its pause, so a
+// key until the run ends; a run that ended first is just waited for. Gives
+// what PtySession::Wait gives.
+int EndAfterBreak(PtySession& session) {
+  session.WaitUntil([](const std::string& output) {
+    return output.find("Appuyez sur une touche") != std::string::npos ||
+           output.find("fichier(s) effac") != std::string::npos;
+  });
+  if (session.output().find("Appuyez sur une touche") == std::string::npos) {
+    return session.Wait(std::chrono::seconds(10));
   }
-  return false;
+  int status = -1;
+  for (int key = 0; key < 10 && status == -1; ++key) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    session.Send("x");
+    status = session.Wait(std::chrono::milliseconds(300));
+  }
+  return status;
 }
 
 // Prompt runs at a terminal: some questions answered o, then a break as a
@@ -242,18 +264,7 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
       session.SendSignal(signal_number);
     }
     ++sent;
-    int status = -1;
-    if (WaitForEither(session, "Appuyez sur une touche", "fichier(s) effac")) {
-      // The key prompt drops the keys typed during its pause: a key until it
-      // ends.
-      for (int key = 0; key < 10 && status == -1; ++key) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        session.Send("x");
-        status = session.Wait(std::chrono::milliseconds(300));
-      }
-    } else {
-      status = session.Wait(std::chrono::seconds(10));
-    }
+    const int status = EndAfterBreak(session);
     const std::string out = session.output();
     const std::set<std::string> gone = loaded.Gone();
     if (!after_all || status != 0) {
@@ -294,15 +305,7 @@ TEST(InterruptTest, BreakKeyWhileDeletingWithoutAskingLeavesEveryDeletionShown) 
   // Output not read for a while stands in the terminal's queue.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   session.Send("\x03");
-  int status = -1;
-  if (WaitForEither(session, "Appuyez sur une touche", "fichier(s) effac")) {
-    for (int key = 0; key < 10 && status == -1; ++key) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      session.Send("x");
-      status = session.Wait(std::chrono::milliseconds(300));
-    }
-  }
-  EXPECT_EQ(status, 128 + SIGINT);
+  EXPECT_EQ(EndAfterBreak(session), 128 + SIGINT);
   const std::set<std::string> gone = loaded.Gone();
   const std::set<std::string> printed = PrintedPaths(session.output());
   size_t unprinted = 0;

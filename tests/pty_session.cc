@@ -65,8 +65,14 @@ void PtySession::ReadAvailable(int timeout_ms) {
 }
 
 bool PtySession::WaitFor(const std::string& text, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&](const std::string& output) { return output.find(text) != std::string::npos; }, timeout);
+}
+
+bool PtySession::WaitUntil(const std::function<bool(const std::string&)>& done,
+                           std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (output_.find(text) == std::string::npos) {
+  while (!done(output_)) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     ReadAvailable(20);
   }

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class PtySession {
   // Reads until the output holds `text` (true) or the time is up (false).
   bool WaitFor(const std::string& text,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until `done` holds for the output so far, or the time is up.
+  bool WaitUntil(const std::function<bool(const std::string&)>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Everything the program wrote to the terminal so far.
   const std::string& output() const { return output_; }
 

@@ -6,5 +6,3 @@
 
 // The form under which two names that differ only in letter case agree.
 Text FoldCase(const Text& name);
-
-bool SameNameIgnoringCase(const Text& a, const Text& b);

@@ -92,15 +92,7 @@ std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from,
 
 std::unique_ptr<HostDirectory> DirectoryResolver::EnterIgnoringCase(
     HostDirectory& from, const Text& component, HostErrorMapping mapping) const {
-  const Text folded = FoldCase(component);
-  std::vector<std::string> candidates;
-  ReadAllEntries(from, mapping, [&](const HostEntry& entry) {
-    if (entry.name == "." || entry.name == "..") return;
-    const std::optional<Text> name = Utf8ToCp850(entry.name);
-    if (name && FoldCase(*name) == folded) candidates.emplace_back(entry.name);
-  });
-  std::sort(candidates.begin(), candidates.end());
-  for (const std::string& candidate : candidates) {
+  for (const std::string& candidate : NamesIgnoringCase(from, component, mapping)) {
     std::unique_ptr<HostDirectory> next;
     const int error = from.OpenDirectory(candidate, next);
     if (std::unique_ptr<HostDirectory> opened = Open(error, std::move(next), mapping)) {

@@ -12,24 +12,6 @@
 #include "platform/scan_listing.h"
 #include "platform/wildcard_match.h"
 
-namespace {
-
-constexpr size_t kMaxPathBytes = 4095;
-
-// The UTF-8 length of the pattern up to its last component, which a listed
-// name is put behind.
-size_t DirectoryTextBytes(const Text& pattern) {
-  size_t end = pattern.find_last_of("\\/");
-  if (end != Text::npos) {
-    ++end;
-  } else {
-    end = pattern.size() >= 2 && pattern[1] == ':' ? 2 : 0;
-  }
-  return Cp850ToUtf8(pattern.substr(0, end))->size();
-}
-
-}  // namespace
-
 DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
     : host_(std::move(host)), directories_(std::make_unique<DirectoryCache>(*host_)) {}
 
@@ -64,7 +46,7 @@ Text DosFileSystem::Advance() {
     listing_.reset();
     return Text();
   }
-  return *name;
+  return std::move(*name);
 }
 
 std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
@@ -74,7 +56,10 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
   std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
   if (!directory) return nullptr;
   if (!wildcards) return std::make_unique<ExactListing>(std::move(directory), path.last);
-  const size_t directory_bytes = DirectoryTextBytes(pattern);
+  // The UTF-8 length of the pattern before its last component, which a
+  // listed name is put behind.
+  const size_t directory_bytes =
+      *Utf8Size(std::string_view(pattern).substr(0, pattern.size() - path.last.size()));
   const size_t longest = directory_bytes < kMaxPathBytes ? kMaxPathBytes - directory_bytes : 0;
   return std::make_unique<ScanListing>(std::move(directory),
                                        WildcardPattern(path.every_file ? "*" : path.last),
@@ -84,14 +69,10 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
 bool DosFileSystem::ListsExactly(const Text& path_text) {
   CheckBreak();  // every service call is a check point for a break
   const DosPath path = ParseDosPath(path_text);
-  if (path.every_file || HasWildcards(path.last) || !IsVisibleDosName(path.last)) return false;
+  if (!IsVisibleDosName(path.last)) return false;  // wildcards and "" are not visible names
   std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
   if (!directory) return false;
-  HostFileStatus status;
-  const int error = directory->host().StatEntry(*Cp850ToUtf8(path.last), status);
-  if (error == ENOENT) return false;
-  ThrowOnHostError(error, ListingErrorNumber);
-  return status.type == HostFileType::kRegular;
+  return IsOrdinaryFileEntry(directory->host(), *Cp850ToUtf8(path.last));
 }
 
 void DosFileSystem::DeleteFiles(const Text& path_text) {
@@ -107,7 +88,6 @@ void DosFileSystem::DeleteFiles(const Text& path_text) {
   // Checked here, since the host lets a privileged user remove it anyway.
   if (!status.owner_writable) throw DosError(kPathFileAccessError);
   ThrowOnHostError(directory->host().RemoveEntry(host_name), DeletionErrorNumber);
-  directory->Forget(host_name, path.last);
   if (listing_) listing_->NoteRemoved(directory->identity(), host_name);
 }
 

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr size_t kMaxComponentBytes = 255;
-constexpr size_t kMaxPathBytes = 4095;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -3,9 +3,13 @@
 // it is well-formed. Only drive C: exists.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/text.h"
+
+// The longest path, in UTF-8 bytes.
+inline constexpr std::size_t kMaxPathBytes = 4095;
 
 struct DosPath {
   // Starts at the root rather than at the current directory.

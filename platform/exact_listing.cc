@@ -1,7 +1,6 @@
 #include "platform/exact_listing.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/cp850_codec.h"
 #include "platform/read_entries.h"
@@ -19,23 +18,18 @@ std::optional<Text> ExactListing::Next() {
     const std::string host_name = std::move(twins_.back());
     twins_.pop_back();
     if (WasRemoved(host_name)) continue;
-    // The index may be older than the directory: check that the file is there.
-    if (IsOrdinaryFile(host_name, HostFileType::kUnknown)) return Utf8ToCp850(host_name);
+    if (IsOrdinaryFileEntry(directory().host(), host_name)) return Utf8ToCp850(host_name);
   }
   return std::nullopt;
 }
 
 bool ExactListing::ExactFileExists() {
-  HostFileStatus status;
-  const int error = directory().host().StatEntry(host_name_, status);
-  if (error == ENOENT) return false;
-  ThrowOnHostError(error, ListingErrorNumber);
-  return status.type == HostFileType::kRegular && !WasRemoved(host_name_);
+  return !WasRemoved(host_name_) && IsOrdinaryFileEntry(directory().host(), host_name_);
 }
 
 void ExactListing::FindCaseTwins() {
   twins_found_ = true;
-  twins_ = directory().CaseIndex().Find(name_);
+  twins_ = NamesIgnoringCase(directory().host(), name_, ListingErrorNumber);
   std::erase(twins_, host_name_);
   std::reverse(twins_.begin(), twins_.end());
 }

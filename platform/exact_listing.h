@@ -1,6 +1,6 @@
 // A listing for a pattern without wildcards: the file of that exact name,
 // found without reading the directory, then the files whose names differ
-// from it only in letter case, found through the directory's case index.
+// from it only in letter case, found by reading it.
 #pragma once
 
 #include <vector>

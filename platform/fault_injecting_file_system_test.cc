@@ -14,6 +14,7 @@ void Scenario(FileSystem& files) {
   const Text first = files.ListFirst("C:\\D\\*.*");
   files.ListNext();
   files.DeleteFiles("C:\\D\\" + first);
+  files.ListsExactly("C:\\D\\" + first);
   files.ListFirst("C:\\D\\" + first);
   files.IdentifyDirectory("C:\\D\\*.*");
 }
@@ -26,18 +27,20 @@ void MakeTree(MemoryFileSystem& files) {
 TEST(FaultInjectingFileSystemTest, PassesCallsOnAndCountsThem) {
   MemoryFileSystem inner;
   MakeTree(inner);
-  FaultInjectingFileSystem files(static_cast<FileSystem&>(inner));
+  FileSystem& wrapped = inner;
+  FaultInjectingFileSystem files(wrapped);
   Scenario(files);
   EXPECT_FALSE(inner.Exists("/D/A.TXT"));
-  EXPECT_EQ(files.CallCount(), 5);
+  EXPECT_EQ(files.CallCount(), 6);
   EXPECT_EQ(files.CallCount(FileServiceCall::kListFirst), 2);
   EXPECT_EQ(files.CallCount(FileServiceCall::kListNext), 1);
   EXPECT_EQ(files.CallCount(FileServiceCall::kDeleteFiles), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kListsExactly), 1);
   EXPECT_EQ(files.CallCount(FileServiceCall::kIdentifyDirectory), 1);
 }
 
 TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
-  for (int64_t k = 1; k <= 5; ++k) {
+  for (int64_t k = 1; k <= 6; ++k) {
     auto inner = std::make_unique<MemoryFileSystem>();
     MakeTree(*inner);
     MemoryFileSystem& tree = *inner;
@@ -59,7 +62,8 @@ TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
 TEST(FaultInjectingFileSystemTest, FailsTheNthCallOfOneService) {
   MemoryFileSystem inner;
   MakeTree(inner);
-  FaultInjectingFileSystem files(static_cast<FileSystem&>(inner));
+  FileSystem& wrapped = inner;
+  FaultInjectingFileSystem files(wrapped);
   files.FailCall(FileServiceCall::kListFirst, 2, kPermissionDenied);
   EXPECT_EQ(files.ListFirst("C:\\D\\*.*"), "A.TXT");
   EXPECT_EQ(files.ListNext(), "B.TXT");

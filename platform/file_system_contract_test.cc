@@ -486,6 +486,7 @@ TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
       [&] { this->files().ListFirst(this->Dos("D\\*.*")); },
       [&] { this->files().ListNext(); },
       [&] { this->files().DeleteFiles(this->Dos("D\\A")); },
+      [&] { this->files().ListsExactly(this->Dos("D\\A")); },
       [&] { this->files().IdentifyDirectory(this->Dos("D\\*.*")); }};
   for (const auto& call : calls) {
     RequestBreak(SIGINT);
@@ -501,7 +502,11 @@ TYPED_TEST(FileSystemContractTest, ListsExactlyTheVeryNameOfAnOrdinaryFile) {
   this->MakeFiles("D", {"A.TXT", "b.txt", ".hidden"});
   this->tree_.MakeFile("D/SUB/X");
   this->tree_.MakeSymlink("D/LINK", "A.TXT");
+  // Between two names of a running listing, which it leaves alone.
+  const std::vector<Text> order = this->InHostOrder("D", {"A.TXT", "b.txt"});
+  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\*.*")), order[0]);
   EXPECT_TRUE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
+  EXPECT_EQ(this->files().ListNext(), order[1]);
   EXPECT_TRUE(this->files().ListsExactly(this->Dos("d\\b.txt")));  // the directory case-blind
   for (const char* other : {"a.txt", "B.TXT", "LINK", "SUB", ".hidden", "NONE", "A*.TXT"}) {
     EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\") + other)) << other;

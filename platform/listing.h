@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/resolved_directory.h"
@@ -25,11 +26,11 @@ class Listing {
   explicit Listing(std::shared_ptr<ResolvedDirectory> directory)
       : directory_(std::move(directory)) {}
 
-  bool WasRemoved(const std::string& host_name) const;
+  bool WasRemoved(std::string_view host_name) const;
 
   // Whether the entry is an ordinary file, a link not followed; asks the
   // host only when the entry came without its type.
-  bool IsOrdinaryFile(const std::string& host_name, HostFileType type);
+  bool IsOrdinaryFile(std::string_view host_name, HostFileType type);
 
   ResolvedDirectory& directory() { return *directory_; }
 

@@ -95,6 +95,7 @@ TEST_F(MemoryFileSystemTest, ServiceCallsFailWithAnyDosNumberAndDoNothing) {
       [&] { files_.ListFirst("C:\\D\\*.*"); },
       [&] { files_.ListNext(); },
       [&] { files_.DeleteFiles("C:\\D\\A.TXT"); },
+      [&] { files_.ListsExactly("C:\\D\\A.TXT"); },
       [&] { files_.IdentifyDirectory("C:\\D\\*.*"); },
   };
   for (int16_t number : numbers) {
@@ -141,20 +142,22 @@ TEST_F(MemoryFileSystemTest, EntriesWithoutTypesAreAskedFor) {
   EXPECT_GE(files_.HostOperationCount(HostOperation::kStatEntry), 5);
 }
 
-TEST_F(MemoryFileSystemTest, DeletionChecksDoNotReadTheDirectoryEachTime) {
+// A deletion and its check cost the same in a directory of any size: the
+// directory is resolved once and never read.
+TEST_F(MemoryFileSystemTest, DeletionsAndTheirChecksDoNotReadTheDirectory) {
   for (int i = 0; i < 50; ++i) files_.MakeFile("/D/F" + std::to_string(i));
   files_.DeleteFiles("C:\\D\\F0");
-  EXPECT_EQ(files_.ListFirst("C:\\D\\F0"), "");  // reads the directory once for its index
+  EXPECT_FALSE(files_.ListsExactly("C:\\D\\F0"));
   const int64_t opened = files_.HostOperationCount(HostOperation::kOpenDirectory);
   const int64_t read = files_.HostOperationCount(HostOperation::kNextEntry);
   for (int i = 1; i < 50; ++i) {
     const Text path = "C:\\D\\F" + std::to_string(i);
     files_.DeleteFiles(path);
-    EXPECT_EQ(files_.ListFirst(path), "");
+    EXPECT_FALSE(files_.ListsExactly(path));
   }
   EXPECT_EQ(files_.HostOperationCount(HostOperation::kOpenDirectory), opened);
   EXPECT_EQ(files_.HostOperationCount(HostOperation::kNextEntry), read);
-  EXPECT_EQ(files_.HostOperationCount(HostOperation::kReadEntries), 1);
+  EXPECT_EQ(files_.HostOperationCount(HostOperation::kReadEntries), 0);
 }
 
 TEST_F(MemoryFileSystemTest, TheCurrentDirectoryCanMove) {

@@ -1,7 +1,11 @@
 #include "platform/read_entries.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "platform/case_fold.h"
+#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 
 void ThrowOnHostError(int error, HostErrorMapping mapping) {
@@ -19,4 +23,25 @@ void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
     if (at_end) return;
     visit(entry);
   }
+}
+
+std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
+                                           HostErrorMapping mapping) {
+  const Text folded = FoldCase(name);
+  std::vector<std::string> names;
+  ReadAllEntries(directory, mapping, [&](const HostEntry& entry) {
+    if (entry.name == "." || entry.name == "..") return;
+    const std::optional<Text> dos_name = Utf8ToCp850(entry.name);
+    if (dos_name && FoldCase(*dos_name) == folded) names.emplace_back(entry.name);
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool IsOrdinaryFileEntry(HostDirectory& directory, const std::string& host_name) {
+  HostFileStatus status;
+  const int error = directory.StatEntry(host_name, status);
+  if (error == ENOENT) return false;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return status.type == HostFileType::kRegular;
 }

@@ -3,12 +3,24 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/host_directory.h"
 #include "platform/host_errors.h"
+#include "platform/text.h"
 
 void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
                     const std::function<void(const HostEntry&)>& visit);
+
+// The host names in `directory` whose code page 850 form agrees with `name`
+// ignoring letter case, in byte order.
+std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
+                                           HostErrorMapping mapping);
+
+// Whether entry `host_name` is an ordinary file, a link not followed; a
+// missing entry is not. Other failures throw DosError as a listing does.
+bool IsOrdinaryFileEntry(HostDirectory& directory, const std::string& host_name);
 
 // Throws the DosError that `mapping` gives for a nonzero `error`.
 void ThrowOnHostError(int error, HostErrorMapping mapping);

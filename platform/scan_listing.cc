@@ -19,11 +19,16 @@ std::optional<Text> ScanListing::Next() {
   }
 }
 
+// The cheap tests first: an entry known to be no ordinary file is passed
+// over before its name is converted, and the host is asked only about an
+// entry that came without its type.
 std::optional<Text> ScanListing::Take(const HostEntry& entry) {
   if (entry.name.size() > longest_name_) return std::nullopt;
+  if (entry.type != HostFileType::kUnknown && entry.type != HostFileType::kRegular) {
+    return std::nullopt;
+  }
   std::optional<Text> name = VisibleDosName(entry.name);
   if (!name || !pattern_.Matches(*name)) return std::nullopt;
-  const std::string host_name(entry.name);
-  if (WasRemoved(host_name) || !IsOrdinaryFile(host_name, entry.type)) return std::nullopt;
+  if (WasRemoved(entry.name) || !IsOrdinaryFile(entry.name, entry.type)) return std::nullopt;
   return name;
 }

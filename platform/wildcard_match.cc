@@ -2,13 +2,24 @@
 
 #include "platform/case_fold.h"
 
+namespace {
+
+bool OnlyStars(std::string_view pattern) {
+  return !pattern.empty() && pattern.find_first_not_of('*') == std::string_view::npos;
+}
+
+}  // namespace
+
 WildcardPattern::WildcardPattern(const Text& component) : folded_(FoldCase(component)) {
   if (folded_.size() >= 2 && folded_.ends_with(".*")) {
     dotless_ = folded_.substr(0, folded_.size() - 2);
   }
+  // "*", "*.*" and the like take every name: no need to fold each one.
+  matches_all_ = OnlyStars(folded_) || (dotless_ && OnlyStars(*dotless_));
 }
 
 bool WildcardPattern::Matches(const Text& name) const {
+  if (matches_all_) return true;
   const Text folded = FoldCase(name);
   if (MatchWildcards(folded_, folded)) return true;
   return dotless_ && folded.find('.') == Text::npos && MatchWildcards(*dotless_, folded);

@@ -21,6 +21,7 @@ class WildcardPattern {
   Text folded_;
   // The pattern without its trailing ".*", tried on names without a dot.
   std::optional<Text> dotless_;
+  bool matches_all_ = false;
 };
 
 // Whether the pattern holds "*" or "?".

@@ -94,13 +94,17 @@ const std::string& DupezapPath() {
   return path;
 }
 
-void ExecDupezap(const std::vector<std::string>& arguments) {
+void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(DupezapPath().c_str()));
+  argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
   _exit(127);
+}
+
+void ExecDupezap(const std::vector<std::string>& arguments) {
+  ExecProgram(DupezapPath(), arguments);
 }
 
 BinaryRun RunDupezap(const std::vector<std::string>& arguments, const BinaryOptions& options) {

@@ -23,8 +23,11 @@ struct BinaryOptions {
 // The path of the dupezap binary under test.
 const std::string& DupezapPath();
 
-// In a child process: becomes dupezap with these arguments (exit 127 when
+// In a child process: becomes `binary` with these arguments (exit 127 when
 // it cannot).
+[[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments);
+
+// The same with the dupezap binary under test.
 [[noreturn]] void ExecDupezap(const std::vector<std::string>& arguments);
 
 BinaryRun RunDupezap(const std::vector<std::string>& arguments,

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/binary_runner.h"
+
 namespace {
 
 void Place(int fd, int target) {
@@ -42,12 +44,7 @@ void Place(int fd, int target) {
   }
   setsid();  // no controlling terminal
   signal(SIGPIPE, SIG_DFL);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(spec.binary.c_str()));
-  for (const std::string& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
-  _exit(127);
+  ExecProgram(spec.binary, spec.arguments);
 }
 
 }  // namespace

@@ -356,3 +356,54 @@ TEST_F(PromptTest, BreakAtAQuestionAsTheScreenShowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Z at a question gives the terminal back to the shell; after fg the
+// answer typed so far is shown again and the run goes on from it.
+TEST_F(PromptTest, CtrlZAtAQuestionStopsAndGoesOnAfterFg) {
+  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
+  Duplicates({"a"});
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25, TmuxScreen::Shell::kInteractive);
+  ASSERT_TRUE(screen.WaitFor("Tout) ?"));
+  screen.Type("o");
+  ASSERT_TRUE(screen.WaitFor("?o"));
+  screen.Keys({"C-z"});
+  ASSERT_TRUE(screen.WaitFor("Stopped"));
+  EXPECT_TRUE(tree.Exists("d/a"));
+  screen.ResumeInForeground();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  screen.Keys({"Enter"});
+  EXPECT_TRUE(screen.WaitFor("1 fichier(s) effac"));
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_FALSE(tree.Exists("d/a"));
+}
+
+// A terminal made narrower while a question waits: the question asked again
+// puts its answer right after its "?" at the new width.
+TEST_F(PromptTest, AnswerPlaceFollowsANewScreenWidth) {
+  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
+  const std::string name(24, 'b');
+  Duplicates({name});
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
+  ASSERT_TRUE(screen.WaitFor("Tout) ?"));
+  screen.Resize(40, 25);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  screen.Type("x");  // no answer: the question comes again
+  screen.Keys({"Enter"});
+  screen.Type("n");
+  // 51 characters at width 40: the "?" stands in column 11 of the second
+  // row. At the old width the answer would go to column 52, which the
+  // terminal holds at its last column.
+  const std::string question = "Effacer D\\" + name + " (Oui/Non/Tout) ?";
+  bool placed = false;
+  for (int i = 0; i < 300 && !placed; ++i) {
+    for (const std::string& row : screen.Rows()) placed |= row == question.substr(40) + "n";
+    if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_TRUE(placed);
+  screen.Keys({"Enter"});
+  EXPECT_EQ(screen.WaitForExit(), 0);
+}
+
+}  // namespace

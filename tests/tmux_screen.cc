@@ -39,15 +39,35 @@ std::string Capture(const std::string& command) {
 bool TmuxScreen::Available() { return system("command -v tmux >/dev/null 2>&1") == 0; }
 
 TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
-                       int columns, int rows) {
+                       int columns, int rows, Shell shell) {
   static int sessions = 0;
   socket_ = "dupezap-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
   exit_file_ = "/tmp/" + socket_ + ".exit";
-  std::string command = "cd " + Quote(directory) + " && " + Quote(DupezapPath());
+  std::string command = Quote(DupezapPath());
   for (const std::string& a : arguments) command += " " + Quote(a);
-  command += "; echo $? > " + Quote(exit_file_) + "; sleep 600";
-  Tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
-       std::to_string(rows) + " " + Quote("stty sane; clear; " + command));
+  command += "; echo $? > " + Quote(exit_file_);
+  const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";
+  if (shell == Shell::kPlain) {
+    Tmux("-f /dev/null new-session -d" + size +
+         Quote("cd " + Quote(directory) + " && stty sane && clear && " + command + "; sleep 600"));
+    return;
+  }
+  Tmux("-f /dev/null new-session -d" + size +
+       Quote("cd " + Quote(directory) + " && PS1='$ ' exec bash --norc --noprofile -i"));
+  WaitFor("$");
+  Type("clear; " + command);
+  Keys({"Enter"});
+}
+
+void TmuxScreen::ResumeInForeground() {
+  // The shell went on when the program stopped and noted 128 + SIGTSTP.
+  std::remove(exit_file_.c_str());
+  Type("fg; echo $? > " + Quote(exit_file_));
+  Keys({"Enter"});
+}
+
+void TmuxScreen::Resize(int columns, int rows) {
+  Tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 TmuxScreen::~TmuxScreen() {

@@ -8,10 +8,14 @@
 
 class TmuxScreen {
  public:
+  // How the program is started: by a plain shell line, or typed into an
+  // interactive shell with job control (so that Ctrl+Z and fg work).
+  enum class Shell { kPlain, kInteractive };
+
   // Starts the program in a detached tmux window of the given size; the shell
-  // line that runs it records the exit code in the file exit_file().
+  // line that runs it records the exit code for WaitForExit.
   TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
-             int columns = 80, int rows = 25);
+             int columns = 80, int rows = 25, Shell shell = Shell::kPlain);
   ~TmuxScreen();
   TmuxScreen(const TmuxScreen&) = delete;
   TmuxScreen& operator=(const TmuxScreen&) = delete;
@@ -28,6 +32,13 @@ class TmuxScreen {
   // The cursor, counted from 1.
   int CursorRow();
   int CursorColumn();
+
+  // In the interactive shell, after the program was stopped: fg, and the
+  // exit code of the program once it ends.
+  void ResumeInForeground();
+
+  // Gives the window a new size, as a user resizing the terminal would.
+  void Resize(int columns, int rows);
 
   // Waits until some row holds `text`.
   bool WaitFor(const std::string& text,

@@ -248,7 +248,7 @@ TEST_F(HostileTest, NamesWithoutADosFormAreLeftAlone) {
 // named and listed, and the reference files stay.
 TEST_F(HostileTest, DirectorySwappedForALinkWhileAQuestionWaits) {
   PtySession session({"ref", "del"}, tree.root());
-  ASSERT_TRUE(session.WaitFor("(Oui/Non/Tout) ?"));
+  ASSERT_TRUE(session.WaitFor("(Oui/Non/Tout) ?") && session.WaitForKeyboard());
   ASSERT_EQ(rename(tree.Path("del").c_str(), tree.Path("old").c_str()), 0);
   tree.Link("ref", "del");
   session.Send("t\r");

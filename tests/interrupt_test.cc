@@ -207,6 +207,12 @@ bool WaitForNth(PtySession& session, const std::string& text, size_t n) {
       [&](const std::string& output) { return Occurrences(output, text) >= n; });
 }
 
+// The `n`-th question is shown and its answer read: keys sent now go to the
+// line editor.
+bool AtQuestion(PtySession& session, size_t n) {
+  return WaitForNth(session, kQuestion, n) && session.WaitForKeyboard();
+}
+
 // After a break: the key prompt drops the keys typed during its pause, so a
 // key until the run ends; a run that ended first is just waited for. Gives
 // what PtySession::Wait gives.
@@ -249,10 +255,10 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
                        (after_all ? " after T" : "") + ", " + std::to_string(answered) +
                        " answered";
     for (int question = 1; question <= answered; ++question) {
-      ASSERT_TRUE(WaitForNth(session, kQuestion, static_cast<size_t>(question))) << what;
+      ASSERT_TRUE(AtQuestion(session, static_cast<size_t>(question))) << what;
       session.Send("o\r");
     }
-    ASSERT_TRUE(WaitForNth(session, kQuestion, static_cast<size_t>(answered) + 1)) << what;
+    ASSERT_TRUE(AtQuestion(session, static_cast<size_t>(answered) + 1)) << what;
     if (after_all) {
       session.Send("t\r");
       std::this_thread::sleep_for(std::chrono::microseconds(
@@ -299,7 +305,7 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
 TEST(InterruptTest, BreakKeyWhileDeletingWithoutAskingLeavesEveryDeletionShown) {
   LoadedTree loaded(5000);
   PtySession session({"ref", "del"}, loaded.tree().root());
-  ASSERT_TRUE(session.WaitFor(kQuestion));
+  ASSERT_TRUE(AtQuestion(session, 1));
   session.Send("t\r");
   ASSERT_TRUE(WaitForNth(session, "\nDEL\\", 200));
   // Output not read for a while stands in the terminal's queue.

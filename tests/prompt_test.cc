@@ -41,6 +41,17 @@ int Count(const std::string& text, const std::string& what) {
   return count;
 }
 
+// The `n`-th question is on the terminal and its answer is being read, so
+// that the keys sent next reach the line editor and nothing else.
+bool AtQuestion(PtySession& session, int n = 1) {
+  return session.WaitUntil([n](const std::string& out) { return Count(out, kQuestionEnd) >= n; }) &&
+         session.WaitForKeyboard();
+}
+
+bool AtQuestion(TmuxScreen& screen) {
+  return screen.WaitFor("Tout) ?") && screen.WaitForKeyboard();
+}
+
 // The question for a path of `length` characters ("D\" and the name) at a
 // screen `width` wide: the answer goes right after the "?", or to column 1
 // of the next row when the "?" stands in the last column.
@@ -66,6 +77,7 @@ TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
   const int column = last_column == width ? 1 : last_column + 1;
   EXPECT_TRUE(screen.WaitForCursor(row, column))
       << "cursor at " << screen.CursorRow() << "," << screen.CursorColumn();
+  ASSERT_TRUE(screen.WaitForKeyboard());
   screen.Type("n");
   auto typed_in_place = [&] {
     const std::vector<std::string> rows = screen.Rows();
@@ -103,7 +115,7 @@ TEST_P(Answers, DecideTheFile) {
   const AnswerCase& c = GetParam();
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  ASSERT_TRUE(AtQuestion(session));
   session.Send(c.keys);
   EXPECT_EQ(session.Wait(), 0) << session.output();
   EXPECT_EQ(tree.Exists("d/a"), !c.deleted) << session.output();
@@ -137,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PromptTest, EscErasesTheLine) {
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  ASSERT_TRUE(AtQuestion(session));
   session.Send("n\x1b");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   session.Send("o\r");
@@ -148,7 +160,7 @@ TEST_F(PromptTest, EscErasesTheLine) {
 TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
   Duplicates({"a", "b", "c"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  ASSERT_TRUE(AtQuestion(session));
   session.Send("t\r");
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_EQ(Count(session.output(), kQuestionEnd), 1);
@@ -161,7 +173,7 @@ TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
 TEST_F(PromptTest, LineHoldsAtMost255Characters) {
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root(), 25, 80);
-  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  ASSERT_TRUE(AtQuestion(session));
   const size_t before = session.output().size();
   session.Send(std::string(300, 'n'));
   ASSERT_TRUE(session.WaitFor(std::string(45, '\a')));
@@ -183,7 +195,7 @@ class BreakWhileAsking : public PromptTest, public testing::WithParamInterface<B
 TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
   Duplicates({"a", "b"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+  ASSERT_TRUE(AtQuestion(session));
   if (GetParam().key.empty()) {
     session.SendSignal(GetParam().signal_number);
   } else {
@@ -221,7 +233,7 @@ TEST_F(PromptTest, TerminalIsRestoredOnEveryEnd) {
                                           {{"ref", "d"}, "n\r", 0}}) {
     PtySession session(end.arguments, tree.root());
     if (!end.keys.empty()) {
-      ASSERT_TRUE(session.WaitFor(kQuestionEnd));
+      ASSERT_TRUE(AtQuestion(session));
       session.Send(end.keys);
     }
     EXPECT_EQ(session.Wait(), end.exit_code) << session.output();
@@ -342,7 +354,7 @@ TEST_F(PromptTest, BreakAtAQuestionAsTheScreenShowsIt) {
   if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
   Duplicates({"a"});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
-  ASSERT_TRUE(screen.WaitFor("Tout) ?"));
+  ASSERT_TRUE(AtQuestion(screen));
   screen.Keys({"C-c"});
   ASSERT_TRUE(screen.WaitFor("retourner au syst"));
   std::vector<std::string> rows = screen.Rows();
@@ -365,14 +377,14 @@ TEST_F(PromptTest, CtrlZAtAQuestionStopsAndGoesOnAfterFg) {
   if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
   Duplicates({"a"});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25, TmuxScreen::Shell::kInteractive);
-  ASSERT_TRUE(screen.WaitFor("Tout) ?"));
+  ASSERT_TRUE(AtQuestion(screen));
   screen.Type("o");
   ASSERT_TRUE(screen.WaitFor("?o"));
   screen.Keys({"C-z"});
   ASSERT_TRUE(screen.WaitFor("Stopped"));
   EXPECT_TRUE(tree.Exists("d/a"));
   screen.ResumeInForeground();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(screen.WaitForKeyboard());
   screen.Keys({"Enter"});
   EXPECT_TRUE(screen.WaitFor("1 fichier(s) effac"));
   EXPECT_EQ(screen.WaitForExit(), 0);
@@ -386,12 +398,13 @@ TEST_F(PromptTest, AnswerPlaceFollowsANewScreenWidth) {
   const std::string name(24, 'b');
   Duplicates({name});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
-  ASSERT_TRUE(screen.WaitFor("Tout) ?"));
+  ASSERT_TRUE(AtQuestion(screen));
   screen.Resize(40, 25);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  screen.Type("x");  // no answer: the question comes again
-  screen.Keys({"Enter"});
-  screen.Type("n");
+  // No answer, so the question comes again; the keys go in one batch while
+  // the first answer is read, so that the terminal holds the "n" for the
+  // second one.
+  screen.Keys({"x", "Enter", "n"});
   // 51 characters at width 40: the "?" stands in column 11 of the second
   // row. At the old width the answer would go to column 52, which the
   // terminal holds at its last column.

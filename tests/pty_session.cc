@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/binary_runner.h"
 
@@ -95,6 +96,10 @@ int PtySession::Wait(std::chrono::milliseconds timeout) {
   return 128 + WTERMSIG(status_);
 }
 
+bool PtySession::WaitForKeyboard(std::chrono::milliseconds timeout) {
+  return WaitForRawKeyboard(slave_, timeout);
+}
+
 termios PtySession::Settings() const {
   termios now{};
   tcgetattr(slave_, &now);
@@ -105,4 +110,14 @@ bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
          cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+bool WaitForRawKeyboard(int fd, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    termios now{};
+    if (tcgetattr(fd, &now) == 0 && !(now.c_lflag & (ECHO | ICANON))) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }

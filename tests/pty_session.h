@@ -28,6 +28,10 @@ class PtySession {
   // Reads until `done` holds for the output so far, or the time is up.
   bool WaitUntil(const std::function<bool(const std::string&)>& done,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until the program reads the keys itself (no echo, no line editing
+  // at the terminal), so that keys sent next go to its line editor as typed
+  // and are not echoed by the terminal first.
+  bool WaitForKeyboard(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Everything the program wrote to the terminal so far.
   const std::string& output() const { return output_; }
 
@@ -52,3 +56,7 @@ class PtySession {
 };
 
 bool SameSettings(const termios& a, const termios& b);
+
+// Polls the settings of the terminal `fd` until echo and line editing are
+// off; false when the time is up first.
+bool WaitForRawKeyboard(int fd, std::chrono::milliseconds timeout);

@@ -1,5 +1,6 @@
 #include "tests/tmux_screen.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "tests/binary_runner.h"
+#include "tests/pty_session.h"
 
 namespace {
 
@@ -119,6 +121,16 @@ bool TmuxScreen::WaitForCursor(int row, int column, std::chrono::milliseconds ti
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   return false;
+}
+
+bool TmuxScreen::WaitForKeyboard(std::chrono::milliseconds timeout) {
+  std::string terminal = Tmux("display -p -t 0 '#{pane_tty}'");
+  terminal.erase(terminal.find_last_not_of('\n') + 1);
+  const int fd = open(terminal.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool raw = WaitForRawKeyboard(fd, timeout);
+  close(fd);
+  return raw;
 }
 
 int TmuxScreen::WaitForExit(std::chrono::milliseconds timeout) {

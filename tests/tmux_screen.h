@@ -46,6 +46,9 @@ class TmuxScreen {
   // Waits until the cursor stands at `row`, `column`.
   bool WaitForCursor(int row, int column,
                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits until the program reads the keys itself, so that keys typed next
+  // are neither echoed nor edited by the terminal first.
+  bool WaitForKeyboard(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits for the program's end; its exit code, or -1 when it did not end.
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

@@ -63,8 +63,13 @@ std::optional<size_t> Utf8Size(std::string_view cp850) {
   return utf8->size();
 }
 
+// glibc's converters drop the Unicode tag characters (U+E0000..U+E007F)
+// without an error, so a name holding one would come out as another name.
+// Only a text whose code page form gives it back exactly has that form.
 std::optional<Text> Utf8ToCp850(std::string_view utf8) {
   if (IsAscii(utf8)) return Text(utf8);
   thread_local Converter converter("CP850", "UTF-8");
-  return converter.Convert(utf8);
+  std::optional<Text> cp850 = converter.Convert(utf8);
+  if (!cp850 || Cp850ToUtf8(*cp850) != utf8) return std::nullopt;
+  return cp850;
 }

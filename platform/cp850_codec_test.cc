@@ -33,6 +33,8 @@ TEST(Cp850CodecTest, InvalidOrForeignUtf8IsRefused) {
       "\xed\xa0\x80",      // a surrogate
       "\xe2\x82\xac",      // the euro sign, absent from the code page
       "\xe6\x97\xa5.txt",  // a CJK character
+      "a\xf3\xa0\x81\x87",  // a tag character, which iconv drops silently
+      "\xf3\xa0\x80\x81\xc3\xa9",  // one before a character the page has
   };
   for (const char* text : cases) EXPECT_FALSE(Utf8ToCp850(text)) << text;
 }

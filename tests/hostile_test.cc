@@ -228,7 +228,8 @@ TEST_F(HostileTest, EveryLetterOfTheCodePageInNames) {
 // never deleted, whatever stands in the reference directory.
 TEST_F(HostileTest, NamesWithoutADosFormAreLeftAlone) {
   const std::vector<std::string> names = {"bad\xff", "\xc3(", "st*r", "q?m", "back\\slash",
-                                          "a|b", "c:d", "tab\tname", ".hidden"};
+                                          "a|b", "c:d", "tab\tname", ".hidden",
+                                          "tag\xf3\xa0\x81\x87"};
   for (const std::string& name : names) {
     tree.Write("ref/" + name);
     tree.Write("del/" + name);
@@ -241,6 +242,20 @@ TEST_F(HostileTest, NamesWithoutADosFormAreLeftAlone) {
   for (const std::string& name : names) tree.Write("odd/" + name);
   EXPECT_EQ(RunChild(Spec({"odd", "del", "/Y"})).exit_code, 2) << Out();
   EXPECT_EQ(tree.Names("del").size(), 1 + names.size());
+}
+
+// A directory typed with a character that the code page lacks names no
+// directory: the run ends through the fatal line, and the directory that
+// the word would name without that character is not touched. iconv drops
+// a tag character (U+E0047 here) without an error.
+TEST_F(HostileTest, AWordWithoutADosFormNamesNoDirectory) {
+  for (const std::string& word : {std::string("del\xe2\x82\xac"),
+                                  std::string("del\xf3\xa0\x81\x87")}) {
+    tree.MakeDir(word);
+    EXPECT_EQ(RunChild(Spec({"ref", word, "/Y"})).exit_code, 1) << Out();
+    EXPECT_EQ(Out(), "ERREUR FATALE: Nom de fichier incorrect.\n") << word;
+    ExpectNothingDeleted();
+  }
 }
 
 // The deletion directory is replaced by a link to the reference directory

@@ -1,5 +1,5 @@
 // The reference names, read from the listing of the reference pattern once,
-// at the first question, and then looked up in memory. Names compare exactly,
+// at the first lookup, and then looked up in memory. Names compare exactly,
 // byte for byte.
 #pragma once
 

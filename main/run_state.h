@@ -12,7 +12,7 @@ struct RunState {
   Text RefPattern;  // lists the reference names
   Text DelPattern;  // lists the whole deletion directory
   std::array<Text, 3> Params;  // slots 1 to 3; slot 3 is the option slot
-  Text CurrentName;  // the bare name in hand, then the full path of a duplicate
+  Text CurrentName;  // the full path of the duplicate in hand
   int64_t DeletedCount = 0;  // files deleted and gone
   int64_t ErrorCount = 0;    // deletions after which the file was still listed
   char Answer = 0;           // the answer's first character, or a blank

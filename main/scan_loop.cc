@@ -23,7 +23,6 @@ std::vector<std::string_view> ReadDeletionListing(RunContext& run, NamePool& poo
 
 void SettleEntry(RunContext& run, std::string_view bare_name) {
   RunState& state = run.state;
-  state.CurrentName = bare_name;
   if (IsReferenceName(run.references, run.files, state.RefPattern, bare_name) != -1) return;
   state.CurrentName = state.DelPrefix;
   state.CurrentName += bare_name;

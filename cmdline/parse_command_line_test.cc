@@ -23,6 +23,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseCommandLineTest,
     testing::Values(Case{{}, {"", "", ""}}, Case{{"ref"}, {"REF", "", ""}},
                     Case{{"a", "b", "/y", "d", "e"}, {"A", "B", "/Y"}},
+                    // A word past the third is never converted.
+                    Case{{"a", "b", "/y", "\xff"}, {"A", "B", "/Y"}},
                     Case{{"", " \t", "a", "\t", "b"}, {"A", "B", ""}},
                     Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}},
                     // Only a to z change: accented letters keep their case.

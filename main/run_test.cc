@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "main/error_text.h"
 #include "platform/break_monitor.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
@@ -127,7 +128,7 @@ TEST_F(RunTest, EachFileServiceFailureGivesTheFatalLineOfItsError) {
     ScriptedConsole out(80, 25, true, true);
     RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, fresh, out);
     EXPECT_EQ(outcome.exit_code, 1) << number;
-    EXPECT_EQ(out.OutputLines().back().substr(0, 15), "ERREUR FATALE: ") << number;
+    EXPECT_EQ(out.OutputLines().back(), "ERREUR FATALE: " + ErrorText(number) + ".") << number;
     EXPECT_TRUE(fresh.Exists("/del/a")) << number;
   }
 }
@@ -148,15 +149,25 @@ TEST_F(RunTest, FailureWhileTheFatalLineIsWrittenGivesTheLastResortReport) {
   EXPECT_EQ(console.keys_waited(), 0);  // redirected: no key prompt
 }
 
-TEST_F(RunTest, LastResortAtAnUnredirectedConsoleWaitsForAKey) {
-  ScriptedConsole screen;
+// The key prompt comes only when neither the output nor the input is
+// redirected.
+TEST_F(RunTest, LastResortWaitsForAKeyOnlyAtAnUnredirectedConsole) {
   Duplicates({"a"});
   files.SetReadOnly("/del/a");
-  screen.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);
-  EXPECT_EQ(RunDupeZap({"\\ref", "\\del", "/Y"}, files, screen).exit_code, 255);
-  EXPECT_EQ(screen.keys_waited(), 1);
-  EXPECT_NE(screen.output().find("Appuyez sur une touche pour retourner au syst\x8Ame"),
-            std::string::npos);
+  struct Streams {
+    bool output_redirected, input_redirected;
+    int keys;
+  };
+  for (const Streams& s : {Streams{false, false, 1}, Streams{true, false, 0},
+                           Streams{false, true, 0}}) {
+    ScriptedConsole screen(80, 25, s.output_redirected, s.input_redirected);
+    screen.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);
+    EXPECT_EQ(RunDupeZap({"\\ref", "\\del", "/Y"}, files, screen).exit_code, 255);
+    EXPECT_EQ(screen.keys_waited(), s.keys) << s.output_redirected << s.input_redirected;
+    EXPECT_EQ(screen.output().find("Appuyez sur une touche pour retourner au syst\x8Ame") !=
+                  std::string::npos,
+              s.keys == 1);
+  }
 }
 
 // A break request noticed at a service call ends the run with "*Rupture*",

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
 #include "tests/binary_runner.h"
 #include "tests/temp_tree.h"
@@ -12,13 +11,6 @@ namespace {
 
 const std::string kBanner =
     "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class ScanTest : public testing::Test {
  protected:
@@ -206,9 +198,7 @@ TEST_P(RunEnds, WithItsOwnLine) {
   BinaryRun run = Run(GetParam().arguments);
   EXPECT_EQ(run.out, GetParam().output);
   EXPECT_EQ(run.exit_code, GetParam().exit_code);
-  if (GetParam().exit_code != 0) {
-    EXPECT_TRUE(tree.Exists("del/a"));
-  }
+  EXPECT_TRUE(tree.Exists("del/a"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

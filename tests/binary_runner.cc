@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -32,19 +33,12 @@ struct Pipe {
                              const BinaryOptions& options, const Pipe& in, const Pipe& out,
                              const Pipe& err) {
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
-  if (options.input) {
-    dup2(in.read_end, 0);
-  } else {
-    int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-  }
-  if (!options.output_file.empty()) {
-    int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(file, 1);
-  } else {
-    dup2(out.write_end, 1);
-  }
-  dup2(err.write_end, 2);
+  PlaceDescriptor(options.input ? in.read_end : open("/dev/null", O_RDONLY), 0);
+  PlaceDescriptor(options.output_file.empty()
+                      ? out.write_end
+                      : open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                  1);
+  PlaceDescriptor(err.write_end, 2);
   setsid();  // no controlling terminal: the screen exists only as a model
   ExecDupezap(arguments);
 }
@@ -124,4 +118,19 @@ BinaryRun RunDupezap(const std::vector<std::string>& arguments, const BinaryOpti
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void PlaceDescriptor(int fd, int target) {
+  if (fd < 0) _exit(125);
+  if (fd != target) {
+    dup2(fd, target);
+    close(fd);
+  }
 }

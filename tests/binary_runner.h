@@ -27,8 +27,15 @@ const std::string& DupezapPath();
 // it cannot).
 [[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments);
 
+// In a child process: makes the open descriptor `fd` the descriptor
+// `target` and closes `fd`; exits 125 when `fd` is not open.
+void PlaceDescriptor(int fd, int target);
+
 // The same with the dupezap binary under test.
 [[noreturn]] void ExecDupezap(const std::vector<std::string>& arguments);
+
+// The lines of an output, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 
 BinaryRun RunDupezap(const std::vector<std::string>& arguments,
                      const BinaryOptions& options = {});

@@ -15,31 +15,23 @@
 
 namespace {
 
-void Place(int fd, int target) {
-  if (fd < 0) _exit(125);
-  if (fd != target) {
-    dup2(fd, target);
-    close(fd);
-  }
-}
-
 [[noreturn]] void StartChild(const ChildSpec& spec, int pipe_write, const std::string& input_file) {
   if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : spec.environment) setenv(name.c_str(), value.c_str(), 1);
-  Place(spec.error_file.empty() ? open("/dev/null", O_WRONLY)
+  PlaceDescriptor(spec.error_file.empty() ? open("/dev/null", O_WRONLY)
                                 : open(spec.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
         2);
   switch (spec.in) {
-    case ChildSpec::In::kText: Place(open(input_file.c_str(), O_RDONLY), 0); break;
-    case ChildSpec::In::kNull: Place(open("/dev/null", O_RDONLY), 0); break;
+    case ChildSpec::In::kText: PlaceDescriptor(open(input_file.c_str(), O_RDONLY), 0); break;
+    case ChildSpec::In::kNull: PlaceDescriptor(open("/dev/null", O_RDONLY), 0); break;
     case ChildSpec::In::kClosed: close(0); break;
   }
   switch (spec.out) {
     case ChildSpec::Out::kFile:
-      Place(open(spec.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      PlaceDescriptor(open(spec.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
       break;
-    case ChildSpec::Out::kFull: Place(open("/dev/full", O_WRONLY), 1); break;
-    case ChildSpec::Out::kPipe: Place(pipe_write, 1); break;
+    case ChildSpec::Out::kFull: PlaceDescriptor(open("/dev/full", O_WRONLY), 1); break;
+    case ChildSpec::Out::kPipe: PlaceDescriptor(pipe_write, 1); break;
     case ChildSpec::Out::kClosed: close(1); break;
   }
   setsid();  // no controlling terminal

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/binary_runner.h"
 #include "tests/child_process.h"
 #include "tests/temp_tree.h"
 #include "tests/test_name.h"
@@ -78,13 +79,6 @@ std::set<int> ExpectedNumbers(const std::string& call, const std::string& e) {
 // as an answer rather than a failure; and a unit that is absent, which
 // naming the deletion directory may meet before its listing does.
 bool MayBeAnAnswer(const std::string& e) { return e == "ENOENT" || e == "ENXIO"; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 struct Scenario {
   const char* title;

@@ -102,11 +102,7 @@ TEST_F(HostileTest, PipeClosedEarlyStopsTheRunWithTheLastResortReport) {
   const int duplicates = 20000;
   for (int i = 0; i < duplicates; ++i) {
     const std::string name = "N" + std::to_string(i);
-    for (const char* directory : {"ref/", "del/"}) {
-      const int fd = open(tree.Path(directory + name).c_str(), O_WRONLY | O_CREAT, 0644);
-      ASSERT_GE(fd, 0);
-      close(fd);
-    }
+    for (const char* directory : {"ref/", "del/"}) tree.Write(directory + name);
   }
   struct Mode {
     std::vector<std::string> arguments;
@@ -263,7 +259,7 @@ TEST_F(HostileTest, AWordWithoutADosFormNamesNoDirectory) {
 // named and listed, and the reference files stay.
 TEST_F(HostileTest, DirectorySwappedForALinkWhileAQuestionWaits) {
   PtySession session({"ref", "del"}, tree.root());
-  ASSERT_TRUE(session.WaitFor("(Oui/Non/Tout) ?") && session.WaitForKeyboard());
+  ASSERT_TRUE(session.WaitForQuestion());
   ASSERT_EQ(rename(tree.Path("del").c_str(), tree.Path("old").c_str()), 0);
   tree.Link("ref", "del");
   session.Send("t\r");

@@ -6,7 +6,6 @@
 // print, and leave the terminal as it found it.
 // RELIABILITY_INTERRUPTS (runs of each kind) and RELIABILITY_DUPLICATES
 // (duplicates of the /Y run) make the runs more or longer.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,12 +62,6 @@ bool WaitForOutput(const std::string& output, const Child& child) {
   return true;
 }
 
-void MakeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << path;
-  close(fd);
-}
-
 std::string Name(const char* kind, int i) {
   char name[16];
   std::snprintf(name, sizeof name, "%s%06d", kind, i);
@@ -85,15 +78,15 @@ class LoadedTree {
     tree_.MakeDir("ref");
     tree_.MakeDir("del");
     for (int i = 0; i < duplicates_; ++i) {
-      MakeFile(tree_.Path("ref/" + Name("D", i)));
-      MakeFile(tree_.Path("del/" + Name("D", i)));
-      MakeFile(tree_.Path("del/" + Name("K", i)));
+      tree_.Write("ref/" + Name("D", i));
+      tree_.Write("del/" + Name("D", i));
+      tree_.Write("del/" + Name("K", i));
     }
   }
 
   // Makes again the duplicates that a run deleted.
   void Refill(const std::set<std::string>& gone) {
-    for (const std::string& name : gone) MakeFile(tree_.Path("del/" + name));
+    for (const std::string& name : gone) tree_.Write("del/" + name);
   }
 
   std::set<std::string> Gone() const {
@@ -193,26 +186,6 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
             << " (" << finished_first << " of them came after the run's end)\n";
 }
 
-const std::string kQuestion = "(Oui/Non/Tout) ?";
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++count;
-  return count;
-}
-
-// Reads the terminal until `text` has shown `n` times.
-bool WaitForNth(PtySession& session, const std::string& text, size_t n) {
-  return session.WaitUntil(
-      [&](const std::string& output) { return Occurrences(output, text) >= n; });
-}
-
-// The `n`-th question is shown and its answer read: keys sent now go to the
-// line editor.
-bool AtQuestion(PtySession& session, size_t n) {
-  return WaitForNth(session, kQuestion, n) && session.WaitForKeyboard();
-}
-
 // After a break: the key prompt drops the keys typed during its pause, so a
 // key until the run ends; a run that ended first is just waited for. Gives
 // what PtySession::Wait gives.
@@ -255,10 +228,10 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
                        (after_all ? " after T" : "") + ", " + std::to_string(answered) +
                        " answered";
     for (int question = 1; question <= answered; ++question) {
-      ASSERT_TRUE(AtQuestion(session, static_cast<size_t>(question))) << what;
+      ASSERT_TRUE(session.WaitForQuestion(question)) << what;
       session.Send("o\r");
     }
-    ASSERT_TRUE(AtQuestion(session, static_cast<size_t>(answered) + 1)) << what;
+    ASSERT_TRUE(session.WaitForQuestion(answered + 1)) << what;
     if (after_all) {
       session.Send("t\r");
       std::this_thread::sleep_for(std::chrono::microseconds(
@@ -305,9 +278,9 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
 TEST(InterruptTest, BreakKeyWhileDeletingWithoutAskingLeavesEveryDeletionShown) {
   LoadedTree loaded(5000);
   PtySession session({"ref", "del"}, loaded.tree().root());
-  ASSERT_TRUE(AtQuestion(session, 1));
+  ASSERT_TRUE(session.WaitForQuestion());
   session.Send("t\r");
-  ASSERT_TRUE(WaitForNth(session, "\nDEL\\", 200));
+  ASSERT_TRUE(session.WaitForCount("\nDEL\\", 200));
   // Output not read for a while stands in the terminal's queue.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   session.Send("\x03");

@@ -35,19 +35,8 @@ class PromptTest : public testing::Test {
   TempTree tree;
 };
 
-int Count(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
-// The `n`-th question is on the terminal and its answer is being read, so
-// that the keys sent next reach the line editor and nothing else.
-bool AtQuestion(PtySession& session, int n = 1) {
-  return session.WaitUntil([n](const std::string& out) { return Count(out, kQuestionEnd) >= n; }) &&
-         session.WaitForKeyboard();
-}
-
+// The question is on the screen and its answer is being read, so that the
+// keys typed next reach the line editor and nothing else.
 bool AtQuestion(TmuxScreen& screen) {
   return screen.WaitFor("Tout) ?") && screen.WaitForKeyboard();
 }
@@ -84,11 +73,7 @@ TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
     return rows.size() >= static_cast<size_t>(row) &&
            rows[row - 1].size() >= static_cast<size_t>(column) && rows[row - 1][column - 1] == 'n';
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!typed_in_place() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
-  EXPECT_TRUE(typed_in_place());
+  EXPECT_TRUE(screen.WaitUntil(typed_in_place));
   screen.Keys({"Enter"});
   EXPECT_TRUE(screen.WaitFor("Ancun doublon"));
   EXPECT_EQ(screen.WaitForExit(), 0);
@@ -115,12 +100,12 @@ TEST_P(Answers, DecideTheFile) {
   const AnswerCase& c = GetParam();
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(AtQuestion(session));
+  ASSERT_TRUE(session.WaitForQuestion());
   session.Send(c.keys);
   EXPECT_EQ(session.Wait(), 0) << session.output();
   EXPECT_EQ(tree.Exists("d/a"), !c.deleted) << session.output();
-  EXPECT_EQ(Count(session.output(), kQuestionEnd), c.questions) << session.output();
-  EXPECT_EQ(Count(session.output(), "Recommencer depuis le début"), c.retypes);
+  EXPECT_EQ(Occurrences(session.output(), kQuestionEnd), c.questions) << session.output();
+  EXPECT_EQ(Occurrences(session.output(), "Recommencer depuis le début"), c.retypes);
   EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
 }
 
@@ -149,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PromptTest, EscErasesTheLine) {
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(AtQuestion(session));
+  ASSERT_TRUE(session.WaitForQuestion());
   session.Send("n\x1b");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   session.Send("o\r");
@@ -160,12 +145,12 @@ TEST_F(PromptTest, EscErasesTheLine) {
 TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
   Duplicates({"a", "b", "c"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(AtQuestion(session));
+  ASSERT_TRUE(session.WaitForQuestion());
   session.Send("t\r");
   EXPECT_EQ(session.Wait(), 0);
-  EXPECT_EQ(Count(session.output(), kQuestionEnd), 1);
+  EXPECT_EQ(Occurrences(session.output(), kQuestionEnd), 1);
   // The question, then every path deleted, this one included.
-  EXPECT_EQ(Count(session.output(), "D\\"), 4) << session.output();
+  EXPECT_EQ(Occurrences(session.output(), "D\\"), 4) << session.output();
   EXPECT_NE(session.output().find("3 fichier(s) effacé(s)."), std::string::npos);
   EXPECT_TRUE(tree.Names("d").empty());
 }
@@ -173,11 +158,11 @@ TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
 TEST_F(PromptTest, LineHoldsAtMost255Characters) {
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root(), 25, 80);
-  ASSERT_TRUE(AtQuestion(session));
+  ASSERT_TRUE(session.WaitForQuestion());
   const size_t before = session.output().size();
   session.Send(std::string(300, 'n'));
   ASSERT_TRUE(session.WaitFor(std::string(45, '\a')));
-  EXPECT_EQ(Count(session.output().substr(before), "n"), 255);
+  EXPECT_EQ(Occurrences(session.output().substr(before), "n"), 255);
   session.Send("\r");
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_TRUE(tree.Exists("d/a"));
@@ -195,7 +180,7 @@ class BreakWhileAsking : public PromptTest, public testing::WithParamInterface<B
 TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
   Duplicates({"a", "b"});
   PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(AtQuestion(session));
+  ASSERT_TRUE(session.WaitForQuestion());
   if (GetParam().key.empty()) {
     session.SendSignal(GetParam().signal_number);
   } else {
@@ -233,7 +218,7 @@ TEST_F(PromptTest, TerminalIsRestoredOnEveryEnd) {
                                           {{"ref", "d"}, "n\r", 0}}) {
     PtySession session(end.arguments, tree.root());
     if (!end.keys.empty()) {
-      ASSERT_TRUE(AtQuestion(session));
+      ASSERT_TRUE(session.WaitForQuestion());
       session.Send(end.keys);
     }
     EXPECT_EQ(session.Wait(), end.exit_code) << session.output();
@@ -247,7 +232,7 @@ TEST_F(PromptTest, AnswersFromAFileThatEndsTooEarly) {
   Duplicates({"a", "b"});
   BinaryRun run = RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "n\n"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(Count(run.out, kQuestionEnd), 2);
+  EXPECT_EQ(Occurrences(run.out, kQuestionEnd), 2);
   EXPECT_NE(run.out.find("?\nn\nEffacer D\\"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\nERREUR FATALE: L'entrée dépasse la fin de fichier..\n"),
             std::string::npos)
@@ -309,7 +294,7 @@ TEST_F(PromptTest, QuestionReachesAPipeBeforeTheAnswerIsRead) {
     ssize_t n = read(from_child[0], buffer, sizeof buffer);
     ASSERT_GT(n, 0);
     seen.append(buffer, static_cast<size_t>(n));
-    if (Count(seen, kQuestionEnd) > answered) {
+    if (Occurrences(seen, kQuestionEnd) > answered) {
       ASSERT_EQ(write(to_child[1], "n\n", 2), 2);
       ++answered;
     }
@@ -409,12 +394,12 @@ TEST_F(PromptTest, AnswerPlaceFollowsANewScreenWidth) {
   // row. At the old width the answer would go to column 52, which the
   // terminal holds at its last column.
   const std::string question = "Effacer D\\" + name + " (Oui/Non/Tout) ?";
-  bool placed = false;
-  for (int i = 0; i < 300 && !placed; ++i) {
-    for (const std::string& row : screen.Rows()) placed |= row == question.substr(40) + "n";
-    if (!placed) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
-  EXPECT_TRUE(placed);
+  EXPECT_TRUE(screen.WaitUntil([&] {
+    for (const std::string& row : screen.Rows()) {
+      if (row == question.substr(40) + "n") return true;
+    }
+    return false;
+  }));
   screen.Keys({"Enter"});
   EXPECT_EQ(screen.WaitForExit(), 0);
 }

@@ -96,6 +96,16 @@ int PtySession::Wait(std::chrono::milliseconds timeout) {
   return 128 + WTERMSIG(status_);
 }
 
+bool PtySession::WaitForCount(const std::string& text, int n,
+                              std::chrono::milliseconds timeout) {
+  return WaitUntil([&](const std::string& output) { return Occurrences(output, text) >= n; },
+                   timeout);
+}
+
+bool PtySession::WaitForQuestion(int n) {
+  return WaitForCount(" (Oui/Non/Tout) ?", n) && WaitForKeyboard();
+}
+
 bool PtySession::WaitForKeyboard(std::chrono::milliseconds timeout) {
   return WaitForRawKeyboard(slave_, timeout);
 }
@@ -120,4 +130,12 @@ bool WaitForRawKeyboard(int fd, std::chrono::milliseconds timeout) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
 }

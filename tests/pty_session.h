@@ -28,6 +28,13 @@ class PtySession {
   // Reads until `done` holds for the output so far, or the time is up.
   bool WaitUntil(const std::function<bool(const std::string&)>& done,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until the output holds `text` `n` times.
+  bool WaitForCount(const std::string& text, int n,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads until the `n`-th question "... (Oui/Non/Tout) ?" has shown, then
+  // waits until its answer is read (WaitForKeyboard), so that the keys sent
+  // next go to the line editor and nothing else.
+  bool WaitForQuestion(int n = 1);
   // Waits until the program reads the keys itself (no echo, no line editing
   // at the terminal), so that keys sent next go to its line editor as typed
   // and are not echoed by the terminal first.
@@ -56,6 +63,9 @@ class PtySession {
 };
 
 bool SameSettings(const termios& a, const termios& b);
+
+// How many times `part` stands in `text`, without overlaps.
+int Occurrences(const std::string& text, const std::string& part);
 
 // Polls the settings of the terminal `fd` until echo and line editing are
 // off; false when the time is up first.

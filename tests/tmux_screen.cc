@@ -103,24 +103,29 @@ int TmuxScreen::CursorRow() { return std::stoi(Tmux("display -p -t 0 '#{cursor_y
 
 int TmuxScreen::CursorColumn() { return std::stoi(Tmux("display -p -t 0 '#{cursor_x}'")) + 1; }
 
-bool TmuxScreen::WaitFor(const std::string& text, std::chrono::milliseconds timeout) {
+bool TmuxScreen::WaitUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    for (const std::string& row : Rows()) {
-      if (row.find(text) != std::string::npos) return true;
-    }
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
-  return false;
+}
+
+bool TmuxScreen::WaitFor(const std::string& text, std::chrono::milliseconds timeout) {
+  return WaitUntil(
+      [&] {
+        for (const std::string& row : Rows()) {
+          if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+      },
+      timeout);
 }
 
 bool TmuxScreen::WaitForCursor(int row, int column, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (CursorRow() == row && CursorColumn() == column) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
-  return false;
+  return WaitUntil([&] { return CursorRow() == row && CursorColumn() == column; }, timeout);
 }
 
 bool TmuxScreen::WaitForKeyboard(std::chrono::milliseconds timeout) {
@@ -134,12 +139,7 @@ bool TmuxScreen::WaitForKeyboard(std::chrono::milliseconds timeout) {
 }
 
 int TmuxScreen::WaitForExit(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream in(exit_file_);
-    int code;
-    if (in >> code) return code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
-  return -1;
+  int code = -1;
+  WaitUntil([&] { return static_cast<bool>(std::ifstream(exit_file_) >> code); }, timeout);
+  return code;
 }

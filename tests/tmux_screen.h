@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class TmuxScreen {
   // Gives the window a new size, as a user resizing the terminal would.
   void Resize(int columns, int rows);
 
+  // Waits until `done` holds (true) or the time is up (false).
+  bool WaitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Waits until some row holds `text`.
   bool WaitFor(const std::string& text,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));

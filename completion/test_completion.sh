@@ -53,8 +53,7 @@ run_mode() {
         COMP_LINE="dupezap $*"
         COMP_POINT=${#COMP_LINE}
         COMPREPLY=()
-        local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-        _dupezap dupezap "$cur" "$prev"
+        _dupezap dupezap "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         local got
         got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | sed '/^$/d')
         if [[ $got == "$expected" ]]; then
@@ -92,6 +91,18 @@ run_mode() {
     if [[ $mode == framework ]]; then
         expect "reference: a quoted file specification" \
             "ref/A1.TXT" "'ref/A"
+    fi
+
+    # The completion keeps its variables to itself: none is left in the shell.
+    local name left=
+    for name in cur prev words cword; do
+        declare -p "$name" >/dev/null 2>&1 && left+=" $name"
+    done
+    if [[ $left ]]; then
+        failed=$((failed + 1))
+        echo "FAIL [$mode] the completion left variables in the shell:$left"
+    else
+        passed=$((passed + 1))
     fi
 
     echo "$mode: $passed passed, $failed failed"

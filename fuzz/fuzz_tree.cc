@@ -1,6 +1,8 @@
 #include "fuzz/fuzz_tree.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "fuzz/oracle_match.h"
 #include "platform/case_fold.h"
@@ -44,14 +46,14 @@ std::vector<std::string> Components(const std::string& text) {
   return parts;
 }
 
-}  // namespace
-
-std::string HostBaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 std::string HostDirName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+}  // namespace
+
+std::string HostBaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
   const TreeKind F = TreeKind::kFile;
@@ -143,10 +145,6 @@ std::optional<std::string> FuzzTree::Follow(const std::string& path) const {
   return std::nullopt;
 }
 
-bool FuzzTree::IsDirectory(const std::string& path) const {
-  return path == "/" || Follow(path).has_value();
-}
-
 // The directory entered from `directory` by the component `name`: the entry
 // of that very name, else the first in byte order that agrees ignoring case.
 std::optional<std::string> FuzzTree::Enter(const std::string& directory,
@@ -154,10 +152,7 @@ std::optional<std::string> FuzzTree::Enter(const std::string& directory,
   const std::optional<std::string> host_name = Cp850ToUtf8(name);
   if (!host_name) return std::nullopt;
   for (const TreeEntry* child : Children(directory)) {
-    if (HostBaseName(child->path) == *host_name) {
-      if (IsDirectory(child->path)) return Follow(child->path);
-      return std::nullopt;
-    }
+    if (HostBaseName(child->path) == *host_name) return Follow(child->path);
   }
   std::vector<std::string> candidates;
   for (const TreeEntry* child : Children(directory)) {
@@ -167,7 +162,7 @@ std::optional<std::string> FuzzTree::Enter(const std::string& directory,
   }
   std::sort(candidates.begin(), candidates.end());
   for (const std::string& candidate : candidates) {
-    if (IsDirectory(candidate)) return Follow(candidate);
+    if (std::optional<std::string> entered = Follow(candidate)) return entered;
   }
   return std::nullopt;
 }

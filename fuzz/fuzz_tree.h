@@ -3,7 +3,6 @@
 // services which directory a DOS path names and which files a pattern lists.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,13 +43,9 @@ class FuzzTree {
   std::optional<std::string> OrdinaryFile(const std::string& directory,
                                           const std::string& name) const;
 
-  const std::vector<TreeEntry>& entries() const { return entries_; }
-  const std::string& working() const { return working_; }
-
  private:
   std::optional<std::string> Enter(const std::string& directory, const std::string& name) const;
   std::optional<std::string> Follow(const std::string& path) const;
-  bool IsDirectory(const std::string& path) const;
   // Host names in `directory`, with their kinds.
   std::vector<const TreeEntry*> Children(const std::string& directory) const;
 
@@ -65,6 +60,5 @@ struct SplitPattern {
 };
 SplitPattern SplitDosPattern(const std::string& pattern);
 
-// The bare name of a host path, and its directory.
+// The bare name of a host path.
 std::string HostBaseName(const std::string& path);
-std::string HostDirName(const std::string& path);

@@ -27,22 +27,29 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 size_t Utf8Size(const std::string& cp850) { return Cp850ToUtf8(cp850)->size(); }
 
-// The judgement that ParseDosPath should give, worked out plainly: 0 for a
-// well-formed path, else the DOS error number.
-int ExpectedJudgement(const std::string& text) {
+// The judgement that ParseDosPath should give, worked out plainly.
+struct Judgement {
+  int number = 0;       // 0 for a well-formed path, else the DOS error number
+  bool climbs = false;  // a relative path that goes above the working
+                        // directory, the root, which the services refuse
+                        // once they look for the directory
+};
+
+Judgement ExpectedJudgement(const std::string& text) {
   std::string rest = text;
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    if (rest[0] != 'C' && rest[0] != 'c') return kDeviceUnavailable;
+    if (rest[0] != 'C' && rest[0] != 'c') return {kDeviceUnavailable};
     rest = rest.substr(2);
   }
   for (unsigned char c : rest) {
     if (c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') {
-      return kBadFileName;
+      return {kBadFileName};
     }
   }
-  if (Utf8Size(text) > 4095) return kBadFileName;
+  if (Utf8Size(text) > 4095) return {kBadFileName};
   const bool absolute = !rest.empty() && IsSeparator(rest[0]);
+  Judgement judgement;
   int depth = 0;
   std::string component;
   for (size_t i = 0; i <= rest.size(); ++i) {
@@ -50,46 +57,26 @@ int ExpectedJudgement(const std::string& text) {
       component += rest[i];
       continue;
     }
-    if (Utf8Size(component) > 255) return kBadFileName;
+    if (Utf8Size(component) > 255) return {kBadFileName};
     const bool last = i == rest.size();
     if (component == "..") {
       if (depth > 0) {
         --depth;
       } else if (absolute) {
-        return kBadFileName;
+        return {kBadFileName};
+      } else {
+        judgement.climbs = true;
       }
     } else if (!component.empty() && component != "." && !last) {
       ++depth;
     }
     component.clear();
   }
-  return 0;
+  return judgement;
 }
 
-// Whether a relative path climbs above the root from the tree's working
-// directory, the root: the services refuse it as malformed.
-bool ClimbsAboveRoot(const std::string& text) {
-  std::string rest = text;
-  if (rest.size() >= 2 && rest[1] == ':') rest = rest.substr(2);
-  if (!rest.empty() && IsSeparator(rest[0])) return false;
-  int depth = 0;
-  std::string component;
-  for (size_t i = 0; i <= rest.size(); ++i) {
-    if (i < rest.size() && !IsSeparator(rest[i])) {
-      component += rest[i];
-      continue;
-    }
-    if (component == "..") {
-      if (--depth < 0) return true;
-    } else if (!component.empty() && component != "." && i < rest.size()) {
-      ++depth;
-    }
-    component.clear();
-  }
-  return false;
-}
-
-void CheckJudgement(const std::string& pattern) {
+// Gives the judgement checked.
+Judgement CheckJudgement(const std::string& pattern) {
   int judged = 0;
   try {
     const DosPath path = ParseDosPath(pattern);
@@ -101,7 +88,9 @@ void CheckJudgement(const std::string& pattern) {
   } catch (const DosError& failure) {
     judged = failure.number();
   }
-  FUZZ_CHECK(judged == ExpectedJudgement(pattern), "the judgement of the path");
+  const Judgement expected = ExpectedJudgement(pattern);
+  FUZZ_CHECK(judged == expected.number, "the judgement of the path");
+  return expected;
 }
 
 void CheckMatcher(const std::string& pattern, const std::string& name) {
@@ -123,39 +112,59 @@ std::set<std::string> ListAll(MemoryFileSystem& files, const std::string& patter
 // A path that climbs above the root from the working directory is refused
 // as malformed once the listing looks for its directory, which a pattern
 // that names no file never does.
-void CheckListing(const std::string& pattern, int judgement) {
+void CheckListing(const std::string& pattern, const Judgement& judgement) {
   const FuzzTree tree;
   MemoryFileSystem files;
   tree.Build(files);
-  const bool climbs = judgement == 0 && ClimbsAboveRoot(pattern);
+  const bool climbs = judgement.number == 0 && judgement.climbs;
   try {
     const std::set<std::string> listed = ListAll(files, pattern);
-    FUZZ_CHECK(judgement == 0, "a malformed pattern lists nothing");
+    FUZZ_CHECK(judgement.number == 0, "a malformed pattern lists nothing");
     FUZZ_CHECK(climbs ? listed.empty() : listed == tree.ExpectedListing(pattern),
                "the listing agrees with the model");
   } catch (const DosError& failure) {
-    const int expected = climbs ? kBadFileName : judgement;
+    const int expected = climbs ? kBadFileName : judgement.number;
     FUZZ_CHECK(expected != 0 && failure.number() == expected,
                "a listing fails only on a malformed pattern, with its number");
   }
 }
 
+// For a well-formed path that stays inside the tree and names one file: the
+// exact-name check and the directory's identity agree with the model. A
+// last component "." or ".." is worked out on the text first, which the
+// model's directory part does not see.
+void CheckExactPath(MemoryFileSystem& files, const std::string& path, const Judgement& judgement,
+                    bool names_directory, bool names_file) {
+  const SplitPattern split = SplitDosPattern(path);
+  if (judgement.number != 0 || judgement.climbs || split.last.empty() || split.last == "." ||
+      split.last == ".." || HasWildcards(split.last)) {
+    return;
+  }
+  FUZZ_CHECK(files.ListsExactly(path) == names_file, "the exact-name check agrees with the model");
+  FUZZ_CHECK(files.IdentifyDirectory(path).has_value() == names_directory,
+             "the directory is identified when the model finds it");
+}
+
 // A deletion of any path removes at most the one ordinary file whose name is
-// the path's last component byte for byte, in the directory the path names.
-void CheckDeletion(const std::string& path) {
+// the path's last component byte for byte, in the directory the path names;
+// it fails exactly when it removes nothing.
+void CheckDeletion(const std::string& path, const Judgement& judgement) {
   const FuzzTree tree;
   MemoryFileSystem files;
   tree.Build(files);
-  const std::set<std::string> before = tree.Present(files);
-  try {
-    files.DeleteFiles(path);
-  } catch (const DosError&) {
-  }
-  const std::set<std::string> after = tree.Present(files);
   const SplitPattern split = SplitDosPattern(path);
   const std::optional<std::string> directory = tree.ResolveDirectory(split.directory);
   std::optional<std::string> allowed;
   if (directory && !split.last.empty()) allowed = tree.OrdinaryFile(*directory, split.last);
+  CheckExactPath(files, path, judgement, directory.has_value(), allowed.has_value());
+  const std::set<std::string> before = tree.Present(files);
+  bool failed = false;
+  try {
+    files.DeleteFiles(path);
+  } catch (const DosError&) {
+    failed = true;
+  }
+  const std::set<std::string> after = tree.Present(files);
   size_t gone = 0;
   for (const std::string& entry : before) {
     if (after.contains(entry)) continue;
@@ -163,6 +172,7 @@ void CheckDeletion(const std::string& path) {
     FUZZ_CHECK(allowed && entry == *allowed, "a deletion takes only the file it names");
   }
   FUZZ_CHECK(gone <= 1, "a deletion takes one file at most");
+  FUZZ_CHECK(failed == (gone == 0), "a deletion fails exactly when it takes nothing");
 }
 
 }  // namespace
@@ -172,8 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t line_end = input.find('\n');
   const std::string pattern = input.substr(0, line_end);
-  CheckJudgement(pattern);
-  const int judgement = ExpectedJudgement(pattern);
+  const Judgement judgement = CheckJudgement(pattern);
   if (line_end != std::string::npos) {
     const std::string name = input.substr(line_end + 1);
     CheckMatcher(SplitDosPattern(pattern).last, name);
@@ -181,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (pattern.size() < 600) {
     CheckListing(pattern, judgement);
-    CheckDeletion(pattern);
+    CheckDeletion(pattern, judgement);
   }
   return 0;
 }

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -60,11 +58,6 @@ std::string DupezapPath(int argc, char** argv, const std::string& tools) {
 double TimeoutSeconds() {
   const char* text = getenv("BENCH_TIMEOUT");
   return text != nullptr ? std::strtod(text, nullptr) : 120.0;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // As many "n" lines as there can be questions.

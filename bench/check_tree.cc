@@ -5,21 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "bench/bench_names.h"
+#include "bench/file_tree.h"
 #include "bench/run_check.h"
-
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::string outcome = argc > 3 ? argv[3] : "";

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -71,4 +73,9 @@ void RemoveTree(const std::string& path) {
   }
   EmptyDirectory(fd, path);
   if (rmdir(path.c_str()) != 0) Fail("cannot remove", path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }

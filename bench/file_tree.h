@@ -1,5 +1,5 @@
-// Plain directory chores of the benchmark: making empty files, listing the
-// files of a directory and removing a whole tree.
+// Plain file chores of the benchmark: making empty files, listing the files
+// of a directory, reading a whole file and removing a whole tree.
 #pragma once
 
 #include <string>
@@ -12,6 +12,9 @@ void MakeDirectoryOfFiles(const std::string& directory, const std::vector<std::s
 // The names of the regular files directly in `directory`, sorted. Throws
 // std::runtime_error when it cannot be read.
 std::vector<std::string> FileNames(const std::string& directory);
+
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 // Removes `path` and everything below it; a missing path is no failure.
 // Throws std::runtime_error on any other failure.

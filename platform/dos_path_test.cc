@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
+#include "platform/dos_error_of.h"
 
 namespace {
 
@@ -60,15 +60,6 @@ Text LongPath(char letter, int count, int size, int tail) {
   return path + "\\" + Text(tail, letter);
 }
 
-int ErrorOf(const Text& text) {
-  try {
-    ParseDosPath(text);
-  } catch (const DosError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
   const std::pair<Text, int> cases[] = {
       {"D:\\A", 68},
@@ -101,7 +92,7 @@ TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
       {LongPath('\x82', 20, 100, 37), 64},
   };
   for (const auto& [text, number] : cases) {
-    EXPECT_EQ(ErrorOf(text), number) << text.substr(0, 40);
+    EXPECT_EQ(DosErrorOf([&] { ParseDosPath(text); }), number) << text.substr(0, 40);
   }
 }
 

@@ -1,10 +1,8 @@
 #include "platform/fault_injecting_file_system.h"
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
+#include "platform/dos_error_of.h"
 #include "platform/memory_file_system.h"
 
 namespace {
@@ -46,13 +44,7 @@ TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
     MemoryFileSystem& tree = *inner;
     FaultInjectingFileSystem files(std::move(inner));
     files.FailCall(k, kDiskNotReady);
-    int number = 0;
-    try {
-      Scenario(files);
-    } catch (const DosError& error) {
-      number = error.number();
-    }
-    EXPECT_EQ(number, kDiskNotReady) << k;
+    EXPECT_EQ(DosErrorOf([&] { Scenario(files); }), kDiskNotReady) << k;
     EXPECT_EQ(files.CallCount(), k);
     EXPECT_EQ(tree.CallCount(), k - 1) << "the failed call never reached the file system";
     EXPECT_EQ(tree.Exists("/D/A.TXT"), k <= 3) << k;

@@ -23,7 +23,7 @@
 #include "platform/break_monitor.h"
 #include "platform/break_request.h"
 #include "platform/cp850_codec.h"
-#include "platform/dos_error.h"
+#include "platform/dos_error_of.h"
 #include "platform/memory_file_system.h"
 #include "platform/posix_file_system.h"
 
@@ -171,15 +171,6 @@ class MemoryTree : public FileTree {
   MemoryFileSystem files_;
 };
 
-int ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const DosError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 template <typename Tree>
 class FileSystemContractTest : public ::testing::Test {
  protected:
@@ -237,7 +228,7 @@ TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
   EXPECT_EQ(this->ListAll(this->Dos("D\\")), expected);
   EXPECT_EQ(this->ListAll(this->Dos("D\\*")), expected);
   EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), expected) << "a second listing, same order";
-  EXPECT_EQ(ErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
   for (const char* name : {".hidden", "LINK.TXT", "SUB", "DIRLINK", "DANGLING", "FIFO"}) {
     EXPECT_EQ(this->files().ListFirst(this->Dos("D\\") + name), "") << name;
   }
@@ -245,9 +236,9 @@ TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
 
 TYPED_TEST(FileSystemContractTest, ListNextWithoutARunningListingFails) {
   this->MakeFiles("D", {"A.TXT"});
-  EXPECT_EQ(ErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
   EXPECT_EQ(this->files().ListFirst(this->Dos("D\\Z*")), "");
-  EXPECT_EQ(ErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
 TYPED_TEST(FileSystemContractTest, ListFirstAbandonsTheRunningListing) {
@@ -259,7 +250,7 @@ TYPED_TEST(FileSystemContractTest, ListFirstAbandonsTheRunningListing) {
   EXPECT_EQ(this->files().ListNext(), two[1]);
   EXPECT_EQ(this->files().ListNext(), two[2]);
   EXPECT_EQ(this->files().ListNext(), "");
-  EXPECT_EQ(ErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
 TYPED_TEST(FileSystemContractTest, DeletionsLeaveTheRunningListingIntact) {
@@ -284,16 +275,16 @@ TYPED_TEST(FileSystemContractTest, AnExactPathListsItsFileUntilItIsDeleted) {
   EXPECT_FALSE(this->tree_.Exists("D/A.TXT"));
   EXPECT_TRUE(this->tree_.Exists("D/B.TXT"));
   EXPECT_EQ(this->files().ListFirst(path), "");
-  EXPECT_EQ(ErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
 TYPED_TEST(FileSystemContractTest, ListingsIgnoreCaseButDeletionsDoNot) {
   this->MakeFiles("D", {"A.TXT", "b.txt"});
   EXPECT_EQ(this->ListAll(this->Dos("D\\a.txt")), std::vector<Text>{"A.TXT"});
   EXPECT_EQ(this->ListAll(this->Dos("D\\B.TXT")), std::vector<Text>{"b.txt"});
-  EXPECT_EQ(ErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\B.TXT")); }), kFileNotFound);
+  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\B.TXT")); }), kFileNotFound);
   EXPECT_TRUE(this->tree_.Exists("D/b.txt"));
-  EXPECT_EQ(ErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\a.txt")); }), kFileNotFound);
+  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\a.txt")); }), kFileNotFound);
   EXPECT_TRUE(this->tree_.Exists("D/A.TXT"));
 }
 
@@ -368,7 +359,7 @@ TYPED_TEST(FileSystemContractTest, ReadOnlyFilesAreRefused) {
   this->MakeFiles("D", {"RO.TXT", "RW.TXT"});
   this->tree_.SetReadOnly("D/RO.TXT");
   EXPECT_EQ(this->ListAll(this->Dos("D\\RO.TXT")), std::vector<Text>{"RO.TXT"});
-  EXPECT_EQ(ErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\RO.TXT")); }),
+  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\RO.TXT")); }),
             kPathFileAccessError);
   EXPECT_TRUE(this->tree_.Exists("D/RO.TXT"));
   this->files().DeleteFiles(this->Dos("D\\RW.TXT"));
@@ -383,7 +374,7 @@ TYPED_TEST(FileSystemContractTest, DeletesOnlyAVisibleOrdinaryFileOfThatExactNam
   for (const char* path : {"D\\NOPE", "D\\SUB", "D\\LINK", "D\\FIFO", "D\\.hidden", "D\\a*b",
                            "D\\q?", "D\\*.*", "D\\*", "D\\A.*", "D\\", "D\\.", "D\\..",
                            "NOPE\\A.TXT"}) {
-    EXPECT_EQ(ErrorOf([&] { this->files().DeleteFiles(this->Dos(path)); }), kFileNotFound)
+    EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos(path)); }), kFileNotFound)
         << path;
   }
   for (const std::string name : {"A.TXT", ".hidden", "a*b", "q?", "SUB", "LINK", "FIFO"}) {
@@ -424,10 +415,10 @@ TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
 
 TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
   this->tree_.EnterRoot("");  // two levels below the root
-  EXPECT_EQ(ErrorOf([&] { this->files().ListFirst("..\\..\\..\\*.*"); }), kBadFileName);
-  EXPECT_EQ(ErrorOf([&] { this->files().DeleteFiles("..\\..\\..\\A"); }), kBadFileName);
-  EXPECT_EQ(ErrorOf([&] { this->files().ListFirst("C:\\..\\*.*"); }), kBadFileName);
-  EXPECT_EQ(ErrorOf([&] { this->files().ListFirst("..\\..\\NOPE\\*.*"); }), 0);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("..\\..\\..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles("..\\..\\..\\A"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("C:\\..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("..\\..\\NOPE\\*.*"); }), 0);
 }
 
 TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService) {
@@ -440,9 +431,9 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService)
       {this->Dos(Text(256, 'X')), kBadFileName},
   };
   for (const auto& [path, number] : cases) {
-    EXPECT_EQ(ErrorOf([&] { this->files().ListFirst(path); }), number) << path;
-    EXPECT_EQ(ErrorOf([&] { this->files().DeleteFiles(path); }), number) << path;
-    EXPECT_EQ(ErrorOf([&] { this->files().IdentifyDirectory(path); }), number) << path;
+    EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(path); }), number) << path;
+    EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(path); }), number) << path;
+    EXPECT_EQ(DosErrorOf([&] { this->files().IdentifyDirectory(path); }), number) << path;
   }
   EXPECT_EQ(this->ListAll(this->Dos("D\\+,;=[].*")), std::vector<Text>{});
 }
@@ -450,7 +441,7 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService)
 TYPED_TEST(FileSystemContractTest, AnUnreadableDirectoryFailsItsListing) {
   this->MakeFiles("D", {"A.TXT"});
   if (!this->tree_.DenyReading("D")) GTEST_SKIP() << "the superuser reads every directory";
-  EXPECT_EQ(ErrorOf([&] { this->files().ListFirst(this->Dos("D\\*.*")); }), kPermissionDenied);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(this->Dos("D\\*.*")); }), kPermissionDenied);
 }
 
 TYPED_TEST(FileSystemContractTest, IdentifiesDirectoriesWhateverTheSpelling) {
@@ -512,7 +503,7 @@ TYPED_TEST(FileSystemContractTest, ListsExactlyTheVeryNameOfAnOrdinaryFile) {
     EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\") + other)) << other;
   }
   EXPECT_FALSE(this->files().ListsExactly(this->Dos("NOWHERE\\A.TXT")));
-  EXPECT_EQ(ErrorOf([&] { this->files().ListsExactly(this->Dos("D\\A|B")); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListsExactly(this->Dos("D\\A|B")); }), kBadFileName);
   this->files().DeleteFiles(this->Dos("D\\A.TXT"));
   EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
 }

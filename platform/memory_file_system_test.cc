@@ -5,18 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
+#include "platform/dos_error_of.h"
 
 namespace {
-
-int ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const DosError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 // A directory C:\D holding A.TXT and B.TXT.
 class MemoryFileSystemTest : public ::testing::Test {
@@ -72,11 +63,11 @@ TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {
     files.MakeFile("/D/A.TXT");
     files.FailHostOperation(c.operation, 1, c.error);
     if (c.deleting) {
-      EXPECT_EQ(ErrorOf([&] { files.DeleteFiles("C:\\D\\A.TXT"); }), c.number) << c.error;
+      EXPECT_EQ(DosErrorOf([&] { files.DeleteFiles("C:\\D\\A.TXT"); }), c.number) << c.error;
       EXPECT_TRUE(files.Exists("/D/A.TXT")) << c.error;
     } else {
       Text first;
-      EXPECT_EQ(ErrorOf([&] { first = files.ListFirst("C:\\D\\*.*"); }), c.number) << c.error;
+      EXPECT_EQ(DosErrorOf([&] { first = files.ListFirst("C:\\D\\*.*"); }), c.number) << c.error;
       EXPECT_EQ(first, "") << c.error;
     }
   }
@@ -85,8 +76,8 @@ TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {
 TEST_F(MemoryFileSystemTest, AFailureInTheMiddleOfAListingEndsIt) {
   ASSERT_FALSE(files_.ListFirst("C:\\D\\*.*").empty());
   files_.FailHostOperation(HostOperation::kNextEntry, 1, EIO);
-  EXPECT_EQ(ErrorOf([&] { files_.ListNext(); }), kDeviceIoError);
-  EXPECT_EQ(ErrorOf([&] { files_.ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(DosErrorOf([&] { files_.ListNext(); }), kDeviceIoError);
+  EXPECT_EQ(DosErrorOf([&] { files_.ListNext(); }), kIllegalFunctionCall);
 }
 
 TEST_F(MemoryFileSystemTest, ServiceCallsFailWithAnyDosNumberAndDoNothing) {
@@ -101,7 +92,7 @@ TEST_F(MemoryFileSystemTest, ServiceCallsFailWithAnyDosNumberAndDoNothing) {
   for (int16_t number : numbers) {
     for (const auto& call : calls) {
       files_.FailCall(1, number);
-      EXPECT_EQ(ErrorOf(call), number);
+      EXPECT_EQ(DosErrorOf(call), number);
     }
   }
   EXPECT_TRUE(files_.Exists("/D/A.TXT"));
@@ -113,8 +104,8 @@ TEST_F(MemoryFileSystemTest, PlantedFailuresCountEveryServiceOrOne) {
   files_.FailCall(FileServiceCall::kDeleteFiles, 2, kDiskNotReady);
   EXPECT_EQ(files_.ListFirst("C:\\D\\*.*"), "A.TXT");
   files_.DeleteFiles("C:\\D\\A.TXT");
-  EXPECT_EQ(ErrorOf([&] { files_.ListNext(); }), kDeviceIoError);
-  EXPECT_EQ(ErrorOf([&] { files_.DeleteFiles("C:\\D\\B.TXT"); }), kDiskNotReady);
+  EXPECT_EQ(DosErrorOf([&] { files_.ListNext(); }), kDeviceIoError);
+  EXPECT_EQ(DosErrorOf([&] { files_.DeleteFiles("C:\\D\\B.TXT"); }), kDiskNotReady);
   EXPECT_TRUE(files_.Exists("/D/B.TXT"));
   files_.DeleteFiles("C:\\D\\B.TXT");
   EXPECT_EQ(files_.CallCount(), 5);
@@ -183,7 +174,7 @@ TEST_F(MemoryFileSystemTest, NamesThatMakeTooLongAPathAreNotListed) {
   files_.MakeFile(host + "/" + too_long);
   EXPECT_EQ(files_.ListFirst(dos + "*.*"), fits);
   EXPECT_EQ(files_.ListNext(), "");
-  EXPECT_EQ(ErrorOf([&] { files_.DeleteFiles(dos + too_long); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { files_.DeleteFiles(dos + too_long); }), kBadFileName);
   files_.DeleteFiles(dos + fits);
   EXPECT_FALSE(files_.Exists(host + "/" + fits));
 }

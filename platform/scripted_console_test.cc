@@ -6,20 +6,11 @@
 
 #include "platform/break_monitor.h"
 #include "platform/break_request.h"
-#include "platform/dos_error.h"
+#include "platform/dos_error_of.h"
 
 namespace {
 
 using Call = ScriptedConsole::Call;
-
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const DosError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 TEST(ScriptedConsole, TranscriptAndCursorOfAQuestionAndItsAnswer) {
   ScriptedConsole console;
@@ -47,10 +38,10 @@ TEST(ScriptedConsole, LineEndsInsideTextsMoveTheCursor) {
 
 TEST(ScriptedConsole, MoveCursorOutOfTheScreenIsError5) {
   ScriptedConsole console(80, 25);
-  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(1, 81); }), 5);
-  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(0, 1); }), 5);
-  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(26, 1); }), 5);
-  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(25, 80); }), 0);
+  EXPECT_EQ(DosErrorOf([&] { console.MoveCursor(1, 81); }), 5);
+  EXPECT_EQ(DosErrorOf([&] { console.MoveCursor(0, 1); }), 5);
+  EXPECT_EQ(DosErrorOf([&] { console.MoveCursor(26, 1); }), 5);
+  EXPECT_EQ(DosErrorOf([&] { console.MoveCursor(25, 80); }), 0);
   EXPECT_EQ(console.cursor_moves().size(), 4u);
 }
 
@@ -59,7 +50,7 @@ TEST(ScriptedConsole, RedirectedOutputLeavesTheScreenCursorAlone) {
   console.AddInput("n");
   console.PrintLine("question ?");
   EXPECT_EQ(console.CursorRow(), 1);
-  EXPECT_EQ(ErrorOf([&] { console.MoveCursor(console.CursorRow() - 1, 11); }), 5);
+  EXPECT_EQ(DosErrorOf([&] { console.MoveCursor(console.CursorRow() - 1, 11); }), 5);
   EXPECT_EQ(console.ReadLine(), "n");
   EXPECT_EQ(console.CursorRow(), 1);
   EXPECT_EQ(console.output(), "question ?\nn\n");
@@ -81,7 +72,7 @@ TEST(ScriptedConsole, LinesOfAtMost255CharactersThenError62) {
   console.AddInput(std::string(300, 'o'));
   EXPECT_EQ(console.ReadLine(), "");
   EXPECT_EQ(console.ReadLine(), std::string(255, 'o'));
-  EXPECT_EQ(ErrorOf([&] { console.ReadLine(); }), 62);
+  EXPECT_EQ(DosErrorOf([&] { console.ReadLine(); }), 62);
   EXPECT_EQ(console.inputs_left(), 0u);
 }
 
@@ -89,7 +80,7 @@ TEST(ScriptedConsole, InjectedFailureStrikesTheChosenCallOnly) {
   ScriptedConsole console;
   console.FailCall(Call::kPrintLine, 2, 25);
   console.PrintLine("one");
-  EXPECT_EQ(ErrorOf([&] { console.PrintLine("two"); }), 25);
+  EXPECT_EQ(DosErrorOf([&] { console.PrintLine("two"); }), 25);
   console.PrintLine("three");
   console.Write("w");
   EXPECT_EQ(console.CallCount(Call::kPrintLine), 3);

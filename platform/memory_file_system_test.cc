@@ -23,53 +23,70 @@ class MemoryFileSystemTest : public ::testing::Test {
 struct HostFailureCase {
   HostOperation operation;
   int error;
-  bool deleting;  // DeleteFiles of C:\D\A.TXT, or else ListFirst of C:\D\*.*
+  FileServiceCall call;  // the service that meets the failure
   int number;
 };
 
+// Makes `call` in C:\D: a listing of C:\D\*.*, whose first name goes to
+// `first`, or the call on C:\D\A.TXT.
+void CallInD(MemoryFileSystem& files, FileServiceCall call, Text& first) {
+  using enum FileServiceCall;
+  switch (call) {
+    case kListFirst: first = files.ListFirst("C:\\D\\*.*"); return;
+    case kDeleteFiles: files.DeleteFiles("C:\\D\\A.TXT"); return;
+    case kListsExactly: files.ListsExactly("C:\\D\\A.TXT"); return;
+    case kIdentifyDirectory: files.IdentifyDirectory("C:\\D\\*.*"); return;
+    case kListNext: break;
+  }
+  ADD_FAILURE() << "no case calls ListNext";
+}
+
 TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {
   using enum HostOperation;
+  using enum FileServiceCall;
   const HostFailureCase cases[] = {
-      {kOpenDirectory, EIO, false, kDeviceIoError},
-      {kOpenDirectory, ENOENT, false, 0},  // no such directory: an empty listing
-      {kReadEntries, EACCES, false, kPermissionDenied},
-      {kNextEntry, EIO, false, kDeviceIoError},
-      {kNextEntry, ENOMEDIUM, false, kDiskNotReady},
-      {kNextEntry, EMEDIUMTYPE, false, kDiskMediaError},
-      {kNextEntry, ENXIO, false, kDeviceUnavailable},
-      {kNextEntry, ENODEV, false, kDeviceUnavailable},
-      {kNextEntry, EROFS, false, kPermissionDenied},
-      {kNextEntry, EBUSY, false, kPermissionDenied},
-      {kNextEntry, EINVAL, false, kDeviceIoError},
-      {kIdentify, EIO, false, kDeviceIoError},
-      {kOpenDirectory, EACCES, true, kPathFileAccessError},
-      {kStatEntry, EIO, true, kDeviceIoError},
-      {kStatEntry, ENOENT, true, kFileNotFound},
-      {kRemoveEntry, ENOENT, true, kFileNotFound},
-      {kRemoveEntry, EACCES, true, kPathFileAccessError},
-      {kRemoveEntry, EPERM, true, kPathFileAccessError},
-      {kRemoveEntry, EROFS, true, kPermissionDenied},
-      {kRemoveEntry, EBUSY, true, kPermissionDenied},
-      {kRemoveEntry, ETXTBSY, true, kPermissionDenied},
-      {kRemoveEntry, EIO, true, kDeviceIoError},
-      {kRemoveEntry, ENOMEDIUM, true, kDiskNotReady},
-      {kRemoveEntry, EMEDIUMTYPE, true, kDiskMediaError},
-      {kRemoveEntry, ENXIO, true, kDeviceUnavailable},
-      {kRemoveEntry, ENODEV, true, kDeviceUnavailable},
-      {kRemoveEntry, EINVAL, true, kFileNotFound},
+      {kOpenDirectory, EIO, kListFirst, kDeviceIoError},
+      {kOpenDirectory, ENOENT, kListFirst, 0},  // no such directory: an empty listing
+      {kReadEntries, EACCES, kListFirst, kPermissionDenied},
+      {kNextEntry, EIO, kListFirst, kDeviceIoError},
+      {kNextEntry, ENOMEDIUM, kListFirst, kDiskNotReady},
+      {kNextEntry, EMEDIUMTYPE, kListFirst, kDiskMediaError},
+      {kNextEntry, ENXIO, kListFirst, kDeviceUnavailable},
+      {kNextEntry, ENODEV, kListFirst, kDeviceUnavailable},
+      {kNextEntry, EROFS, kListFirst, kPermissionDenied},
+      {kNextEntry, EBUSY, kListFirst, kPermissionDenied},
+      {kNextEntry, EINVAL, kListFirst, kDeviceIoError},
+      {kIdentify, EIO, kListFirst, kDeviceIoError},
+      // Checking a name and identifying a directory fail as a listing does.
+      {kOpenDirectory, EACCES, kListsExactly, kPermissionDenied},
+      {kStatEntry, EACCES, kListsExactly, kPermissionDenied},
+      {kStatEntry, EINVAL, kListsExactly, kDeviceIoError},
+      {kOpenDirectory, EACCES, kIdentifyDirectory, kPermissionDenied},
+      {kIdentify, EACCES, kIdentifyDirectory, kPermissionDenied},
+      {kOpenDirectory, EACCES, kDeleteFiles, kPathFileAccessError},
+      {kStatEntry, EIO, kDeleteFiles, kDeviceIoError},
+      {kStatEntry, ENOENT, kDeleteFiles, kFileNotFound},
+      {kRemoveEntry, ENOENT, kDeleteFiles, kFileNotFound},
+      {kRemoveEntry, EACCES, kDeleteFiles, kPathFileAccessError},
+      {kRemoveEntry, EPERM, kDeleteFiles, kPathFileAccessError},
+      {kRemoveEntry, EROFS, kDeleteFiles, kPermissionDenied},
+      {kRemoveEntry, EBUSY, kDeleteFiles, kPermissionDenied},
+      {kRemoveEntry, ETXTBSY, kDeleteFiles, kPermissionDenied},
+      {kRemoveEntry, EIO, kDeleteFiles, kDeviceIoError},
+      {kRemoveEntry, ENOMEDIUM, kDeleteFiles, kDiskNotReady},
+      {kRemoveEntry, EMEDIUMTYPE, kDeleteFiles, kDiskMediaError},
+      {kRemoveEntry, ENXIO, kDeleteFiles, kDeviceUnavailable},
+      {kRemoveEntry, ENODEV, kDeleteFiles, kDeviceUnavailable},
+      {kRemoveEntry, EINVAL, kDeleteFiles, kFileNotFound},
   };
   for (const auto& c : cases) {
     MemoryFileSystem files;
     files.MakeFile("/D/A.TXT");
     files.FailHostOperation(c.operation, 1, c.error);
-    if (c.deleting) {
-      EXPECT_EQ(DosErrorOf([&] { files.DeleteFiles("C:\\D\\A.TXT"); }), c.number) << c.error;
-      EXPECT_TRUE(files.Exists("/D/A.TXT")) << c.error;
-    } else {
-      Text first;
-      EXPECT_EQ(DosErrorOf([&] { first = files.ListFirst("C:\\D\\*.*"); }), c.number) << c.error;
-      EXPECT_EQ(first, "") << c.error;
-    }
+    Text first;
+    EXPECT_EQ(DosErrorOf([&] { CallInD(files, c.call, first); }), c.number) << c.error;
+    EXPECT_EQ(first, "") << c.error;
+    EXPECT_TRUE(files.Exists("/D/A.TXT")) << c.error;
   }
 }
 

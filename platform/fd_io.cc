@@ -38,14 +38,8 @@ std::size_t ReadSome(int fd, char* buffer, std::size_t size) {
     WaitForInputOrBreak(fd, -1);
     ssize_t got = read(fd, buffer, size);
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno == EINTR) {
-      CheckBreak();
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      WaitReady(fd, POLLIN);
-    } else {
-      throw DosError(kDeviceIoError);
-    }
+    // Interrupted, or nothing there after all (a non-blocking descriptor):
+    // the next round checks for a break and waits again.
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw DosError(kDeviceIoError);
   }
 }
-
-bool WaitForInput(int fd, int milliseconds) { return WaitForInputOrBreak(fd, milliseconds); }

@@ -18,6 +18,3 @@ void WriteAll(int fd, std::string_view bytes, OnInterrupt on_interrupt = OnInter
 // Reads what is there, up to `size` bytes, waiting for at least one; 0 at the
 // end of the input. An interrupted wait is a check point. A failure: DosError 57.
 std::size_t ReadSome(int fd, char* buffer, std::size_t size);
-
-// Waits up to `milliseconds` for input; whether some is there.
-bool WaitForInput(int fd, int milliseconds);

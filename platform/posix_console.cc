@@ -294,7 +294,9 @@ void PosixConsole::Suspend(LineEditor& editor) {
 // follow soon is taken as it stands.
 std::vector<Key> PosixConsole::NextKeys() {
   for (;;) {
-    if (decoder_.InKey() && !WaitForInput(STDIN_FILENO, kSequenceWaitMs)) return decoder_.Pause();
+    if (decoder_.InKey() && !WaitForInputOrBreak(STDIN_FILENO, kSequenceWaitMs)) {
+      return decoder_.Pause();
+    }
     char byte;
     if (ReadSome(STDIN_FILENO, &byte, 1) == 0) {
       CheckBreak();  // a hung-up terminal sends SIGHUP too

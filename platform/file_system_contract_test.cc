@@ -60,6 +60,9 @@ class FileTree {
   }
 
  protected:
+  // The absolute host path of `path`; "" is the root.
+  std::string Host(const std::string& path) const { return path.empty() ? root_ : root_ + "/" + path; }
+
   std::string root_;
 };
 
@@ -129,8 +132,6 @@ class PosixTree : public FileTree {
   }
 
  private:
-  std::string Host(const std::string& path) const { return path.empty() ? root_ : root_ + "/" + path; }
-
   std::string saved_cwd_;
   std::unique_ptr<FileSystem> files_;
   std::vector<std::string> denied_;
@@ -166,8 +167,6 @@ class MemoryTree : public FileTree {
   }
 
  private:
-  std::string Host(const std::string& path) const { return path.empty() ? root_ : root_ + "/" + path; }
-
   MemoryFileSystem files_;
 };
 
@@ -467,8 +466,6 @@ TYPED_TEST(FileSystemContractTest, ADirectorySwappedForALinkKeepsItsDeletions) {
   EXPECT_TRUE(this->tree_.Exists("ELSEWHERE/A.TXT"));
 }
 
-}  // namespace
-
 // A break request waiting is acted on at the next service call, before the
 // call does anything.
 TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
@@ -507,3 +504,5 @@ TYPED_TEST(FileSystemContractTest, ListsExactlyTheVeryNameOfAnOrdinaryFile) {
   this->files().DeleteFiles(this->Dos("D\\A.TXT"));
   EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
 }
+
+}  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/break_monitor.h"
-#include "platform/break_request.h"
 #include "platform/cp850_codec.h"
 #include "platform/cursor_motion.h"
 #include "platform/dos_error.h"
@@ -126,7 +125,6 @@ PosixConsole::~PosixConsole() {
   } catch (...) {
     // The run has ended; what is held back can go nowhere.
   }
-  keyboard_.Restore();
   if (resize_noted_) sigaction(SIGWINCH, &previous_resize_action_, nullptr);
   if (screen_fd_owned_) close(screen_fd_);
 }
@@ -219,12 +217,8 @@ void PosixConsole::WaitForKey() {
 
 void PosixConsole::WriteLastResort(const Text& text) noexcept {
   try {
-    if (output_redirected_) {
-      pending_ += HostBytes(text, false);
-      WritePending();
-    } else {
-      ToOutput(text, OnInterrupt::kIgnore);
-    }
+    ToOutput(text, OnInterrupt::kIgnore);
+    WritePending();
   } catch (...) {
     try {
       WriteAll(STDERR_FILENO, HostBytes(text, false), OnInterrupt::kIgnore);
@@ -320,9 +314,7 @@ Text PosixConsole::ReadRedirectedLine() {
     input_.erase(0, line_feed ? end + 1 : length);
   }
   if (!line_seen) throw DosError(kInputPastEnd);
-  if (line_feed && !raw.empty() && raw.back() == '\r' && raw.size() < kRawLineLimit) {
-    raw.pop_back();
-  }
+  if (line_feed && !raw.empty() && raw.back() == '\r') raw.pop_back();
   Text line = DecodeInputLine(raw).substr(0, LineEditor::kMaxLength);
   ToOutput(line + "\n");
   return line;

@@ -45,6 +45,8 @@ class FileTree {
   virtual std::vector<std::string> EntryNames(const std::string& directory) = 0;
   // Makes the tree's root the current directory; `sub` below it.
   virtual void EnterRoot(const std::string& sub) = 0;
+  // Removes the empty directory `path`.
+  virtual void RemoveDirectory(const std::string& path) = 0;
   // Puts a link to `target` where directory `path` was.
   virtual void ReplaceByLink(const std::string& path, const std::string& target) = 0;
   // Makes the next listing of `path` meet a refusal to read it; false when
@@ -120,6 +122,9 @@ class PosixTree : public FileTree {
     if (chdir(Host(sub).c_str()) != 0) throw std::runtime_error("chdir");
     files_ = MakePosixFileSystem();  // it takes the working directory when first used
   }
+  void RemoveDirectory(const std::string& path) override {
+    if (rmdir(Host(path).c_str()) != 0) throw std::runtime_error("rmdir");
+  }
   void ReplaceByLink(const std::string& path, const std::string& target) override {
     std::filesystem::rename(Host(path), Host(path + ".moved"));
     MakeSymlink(path, target);
@@ -157,6 +162,7 @@ class MemoryTree : public FileTree {
     return files_.EntryNames(Host(directory));
   }
   void EnterRoot(const std::string& sub) override { files_.SetCurrentDirectory(Host(sub)); }
+  void RemoveDirectory(const std::string& path) override { files_.Remove(Host(path)); }
   void ReplaceByLink(const std::string& path, const std::string& target) override {
     files_.Remove(Host(path));
     MakeSymlink(path, target);
@@ -254,11 +260,13 @@ TYPED_TEST(FileSystemContractTest, ListFirstAbandonsTheRunningListing) {
 
 TYPED_TEST(FileSystemContractTest, DeletionsLeaveTheRunningListingIntact) {
   this->MakeFiles("D", {"N1", "N2", "N3", "N4"});
+  this->MakeFiles("E", {"N1", "N2", "N3", "N4"});
   const std::vector<Text> names = this->InHostOrder("D", {"N1", "N2", "N3", "N4"});
   EXPECT_EQ(this->files().ListFirst(this->Dos("D\\*.*")), names[0]);
   this->files().DeleteFiles(this->Dos("D\\" + names[0]));
   EXPECT_EQ(this->files().ListNext(), names[1]);
   this->files().DeleteFiles(this->Dos("D\\" + names[2]));  // not given yet: no longer given
+  this->files().DeleteFiles(this->Dos("E\\" + names[3]));  // another directory's: still given
   EXPECT_EQ(this->files().ListNext(), names[3]);
   EXPECT_EQ(this->files().ListNext(), "");
   EXPECT_EQ(this->InHostOrder("D", {"N1", "N2", "N3", "N4"}),
@@ -352,6 +360,16 @@ TYPED_TEST(FileSystemContractTest, AMissingDirectoryListsNothing) {
     EXPECT_EQ(this->files().ListFirst(this->Dos(pattern)), "") << pattern;
     EXPECT_EQ(this->files().IdentifyDirectory(this->Dos(pattern)), std::nullopt) << pattern;
   }
+  this->MakeFiles("NOPE", {"A.TXT"});  // a directory not there before is found once made
+  EXPECT_EQ(this->ListAll(this->Dos("NOPE\\*.*")), std::vector<Text>{"A.TXT"});
+}
+
+// A directory removed once resolved lists nothing more, as an empty one would.
+TYPED_TEST(FileSystemContractTest, ADirectoryRemovedAfterItWasResolvedListsNothing) {
+  this->tree_.MakeDirectory("D");
+  ASSERT_TRUE(this->files().IdentifyDirectory(this->Dos("D\\*.*")));
+  this->tree_.RemoveDirectory("D");
+  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\*.*")), "");
 }
 
 TYPED_TEST(FileSystemContractTest, ReadOnlyFilesAreRefused) {

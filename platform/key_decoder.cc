@@ -51,7 +51,6 @@ Key ControlOrAscii(unsigned char byte) {
 
 std::vector<Key> KeyDecoder::Feed(unsigned char byte) {
   if (!pending_.empty()) {
-    after_carriage_return_ = false;
     if (static_cast<unsigned char>(pending_[0]) == kEsc) return ContinueEscape(byte);
     return ContinueCharacter(byte);
   }
@@ -88,7 +87,7 @@ std::vector<Key> KeyDecoder::ContinueEscape(unsigned char byte) {
     return {Plain(KeyKind::kUnknown)};  // Alt with a key
   }
   bool control_sequence = pending_[1] == '[';
-  if (byte < 0x20 || byte > 0x7E) return Restart(Plain(KeyKind::kUnknown), byte);
+  if (byte < 0x20 || byte > 0x7E) return Restart(byte);
   bool final_byte = !control_sequence || (byte >= 0x40 && byte <= 0x7E);
   if (pending_.size() < kLongestSequence) pending_ += static_cast<char>(byte);
   if (!final_byte) return {};
@@ -99,7 +98,7 @@ std::vector<Key> KeyDecoder::ContinueEscape(unsigned char byte) {
 }
 
 std::vector<Key> KeyDecoder::ContinueCharacter(unsigned char byte) {
-  if ((byte & 0xC0) != 0x80) return Restart(Plain(KeyKind::kUnknown), byte);
+  if ((byte & 0xC0) != 0x80) return Restart(byte);
   pending_ += static_cast<char>(byte);
   if (pending_.size() < Utf8LengthFromLead(static_cast<unsigned char>(pending_[0]))) return {};
   std::optional<char> cp850 = Cp850OfUtf8Char(pending_);
@@ -108,10 +107,10 @@ std::vector<Key> KeyDecoder::ContinueCharacter(unsigned char byte) {
   return {Key{KeyKind::kChar, *cp850}};
 }
 
-// A key broken off by `byte`, which then starts afresh.
-std::vector<Key> KeyDecoder::Restart(Key broken, unsigned char byte) {
+// A key broken off by `byte` is an unknown key; `byte` then starts afresh.
+std::vector<Key> KeyDecoder::Restart(unsigned char byte) {
   pending_.clear();
-  std::vector<Key> keys = {broken};
+  std::vector<Key> keys = {Plain(KeyKind::kUnknown)};
   for (const Key& key : Feed(byte)) keys.push_back(key);
   return keys;
 }

@@ -47,7 +47,7 @@ class KeyDecoder {
   std::vector<Key> Start(unsigned char byte);
   std::vector<Key> ContinueEscape(unsigned char byte);
   std::vector<Key> ContinueCharacter(unsigned char byte);
-  std::vector<Key> Restart(Key broken, unsigned char byte);
+  std::vector<Key> Restart(unsigned char byte);
 
   std::string pending_;
   bool after_carriage_return_ = false;

@@ -11,7 +11,7 @@ ExactListing::ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text na
 std::optional<Text> ExactListing::Next() {
   if (!exact_done_) {
     exact_done_ = true;
-    if (ExactFileExists()) return name_;
+    if (IsOrdinaryFileEntry(directory().host(), host_name_)) return name_;
   }
   if (!twins_found_) FindCaseTwins();
   while (!twins_.empty()) {
@@ -21,10 +21,6 @@ std::optional<Text> ExactListing::Next() {
     if (IsOrdinaryFileEntry(directory().host(), host_name)) return Utf8ToCp850(host_name);
   }
   return std::nullopt;
-}
-
-bool ExactListing::ExactFileExists() {
-  return !WasRemoved(host_name_) && IsOrdinaryFileEntry(directory().host(), host_name_);
 }
 
 void ExactListing::FindCaseTwins() {

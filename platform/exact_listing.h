@@ -15,7 +15,6 @@ class ExactListing : public Listing {
   std::optional<Text> Next() override;
 
  private:
-  bool ExactFileExists();
   void FindCaseTwins();
 
   Text name_;

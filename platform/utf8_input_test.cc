@@ -17,6 +17,8 @@ TEST(DecodeInputLine, UsesTheCodePageAndKeepsWhatIsNoUtf8) {
       {"\xC3", "\xC3"},                    // cut short
       {"\xE0\x80\xAF", "\xE0\x80\xAF"},    // overlong
       {"\xED\xA0\x80", "\xED\xA0\x80"},    // surrogate
+      {"\xF0\x8F\xBF\xBF", "\xF0\x8F\xBF\xBF"},  // overlong in four bytes
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},  // past U+10FFFF
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeInputLine(c.bytes), c.line) << c.bytes;

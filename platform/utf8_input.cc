@@ -33,7 +33,8 @@ std::size_t Utf8LengthFromLead(unsigned char lead) {
 }
 
 std::optional<char> Cp850OfUtf8Char(std::string_view utf8) {
-  if (utf8.empty() || WellFormedLength(utf8) != utf8.size()) return std::nullopt;
+  // Malformed bytes fail in Utf8ToCp850, which converts its result back and
+  // compares.
   std::optional<Text> cp850 = Utf8ToCp850(utf8);
   if (!cp850 || cp850->size() != 1) return std::nullopt;
   return (*cp850)[0];

@@ -49,20 +49,9 @@ void ScriptedConsole::WriteText(const Text& text) {
   if (!output_redirected_) screen_.Print(text);
 }
 
-void ScriptedConsole::WriteLineEnd() {
-  output_ += '\n';
-  if (!output_redirected_) screen_.LineEnd();
-}
-
-void ScriptedConsole::EchoOnScreen(const Text& text) {
-  screen_.Print(text);
-  screen_.LineEnd();
-}
-
 void ScriptedConsole::PrintLine(const Text& text) {
   Enter(Call::kPrintLine);
-  WriteText(text);
-  WriteLineEnd();
+  WriteText(text + "\n");
 }
 
 void ScriptedConsole::Write(const Text& text) {
@@ -95,9 +84,8 @@ Text ScriptedConsole::ReadLine() {
   input_.pop_front();
   // Typed answers echo on the screen even when the output is redirected;
   // redirected answers are not typed, so they only show in the output.
-  if (output_redirected_ && !input_redirected_) EchoOnScreen(line);
-  WriteText(line);
-  WriteLineEnd();
+  if (output_redirected_ && !input_redirected_) screen_.Print(line + "\n");
+  WriteText(line + "\n");
   return line;
 }
 

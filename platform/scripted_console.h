@@ -66,8 +66,6 @@ class ScriptedConsole : public Console {
  private:
   void Enter(Call call);
   void WriteText(const Text& text);
-  void WriteLineEnd();
-  void EchoOnScreen(const Text& text);
 
   ScreenModel screen_;
   bool output_redirected_;

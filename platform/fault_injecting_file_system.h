@@ -3,8 +3,6 @@
 // scenario fail at each of its file service calls in turn.
 #pragma once
 
-#include <memory>
-
 #include "platform/file_service_faults.h"
 #include "platform/file_system.h"
 
@@ -12,8 +10,6 @@ class FaultInjectingFileSystem : public FileSystem {
  public:
   // `inner` must outlive this.
   explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
-  explicit FaultInjectingFileSystem(std::unique_ptr<FileSystem> inner)
-      : owned_(std::move(inner)), inner_(*owned_) {}
 
   // Makes the `nth` call from now (1: the next one) fail with DosError
   // `number` before it reaches the inner file system.
@@ -34,7 +30,6 @@ class FaultInjectingFileSystem : public FileSystem {
   std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
 
  private:
-  std::unique_ptr<FileSystem> owned_;
   FileSystem& inner_;
   FileServiceFaults faults_;
 };

@@ -39,10 +39,10 @@ TEST(FaultInjectingFileSystemTest, PassesCallsOnAndCountsThem) {
 
 TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
   for (int64_t k = 1; k <= 6; ++k) {
-    auto inner = std::make_unique<MemoryFileSystem>();
-    MakeTree(*inner);
-    MemoryFileSystem& tree = *inner;
-    FaultInjectingFileSystem files(std::move(inner));
+    MemoryFileSystem tree;
+    MakeTree(tree);
+    FileSystem& wrapped = tree;
+    FaultInjectingFileSystem files(wrapped);
     files.FailCall(k, kDiskNotReady);
     EXPECT_EQ(DosErrorOf([&] { Scenario(files); }), kDiskNotReady) << k;
     EXPECT_EQ(files.CallCount(), k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "platform/case_fold.h"
@@ -11,6 +12,8 @@
 void ThrowOnHostError(int error, HostErrorMapping mapping) {
   if (error != 0) throw DosError(mapping(error));
 }
+
+namespace {
 
 void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
                     const std::function<void(const HostEntry&)>& visit) {
@@ -24,6 +27,8 @@ void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
     visit(entry);
   }
 }
+
+}  // namespace
 
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping) {

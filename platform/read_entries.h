@@ -1,17 +1,13 @@
-// Reading every entry of a host directory in one go, host failures turned
-// into DosError.
+// Finding entries of a host directory, by reading it whole or by asking for
+// one entry's status; host failures are turned into DosError.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/host_directory.h"
 #include "platform/host_errors.h"
 #include "platform/text.h"
-
-void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
-                    const std::function<void(const HostEntry&)>& visit);
 
 // The host names in `directory` whose code page 850 form agrees with `name`
 // ignoring letter case, in byte order.

@@ -22,15 +22,6 @@ DirectoryIdentity IdentityOf(HostDirectory& directory, HostErrorMapping mapping)
   return identity;
 }
 
-// Whether the entry itself is there (a dangling link is).
-bool EntryExists(HostDirectory& directory, const std::string& name, HostErrorMapping mapping) {
-  HostFileStatus status;
-  const int error = directory.StatEntry(name, status);
-  if (error == ENOENT) return false;
-  ThrowOnHostError(error, mapping);
-  return true;
-}
-
 }  // namespace
 
 std::unique_ptr<HostDirectory> DirectoryResolver::Resolve(const DosPath& path,
@@ -84,7 +75,9 @@ std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from,
   if (!host_name) return nullptr;
   std::unique_ptr<HostDirectory> next;
   const int error = from.OpenDirectory(*host_name, next);
-  if (error == ENOENT && !EntryExists(from, *host_name, mapping)) {
+  // Other spellings are tried only when no entry has this name: a dangling
+  // link of this name ends the search.
+  if (error == ENOENT && !StatIfPresent(from, *host_name, mapping)) {
     return EnterIgnoringCase(from, component, mapping);
   }
   return Open(error, std::move(next), mapping);

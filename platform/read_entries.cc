@@ -43,10 +43,17 @@ std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text&
   return names;
 }
 
-bool IsOrdinaryFileEntry(HostDirectory& directory, const std::string& host_name) {
+std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, const std::string& name,
+                                            HostErrorMapping mapping) {
   HostFileStatus status;
-  const int error = directory.StatEntry(host_name, status);
-  if (error == ENOENT) return false;
-  ThrowOnHostError(error, ListingErrorNumber);
-  return status.type == HostFileType::kRegular;
+  const int error = directory.StatEntry(name, status);
+  if (error == ENOENT) return std::nullopt;
+  ThrowOnHostError(error, mapping);
+  return status;
+}
+
+bool IsOrdinaryFileEntry(HostDirectory& directory, const std::string& host_name) {
+  const std::optional<HostFileStatus> status =
+      StatIfPresent(directory, host_name, ListingErrorNumber);
+  return status && status->type == HostFileType::kRegular;
 }

@@ -2,6 +2,7 @@
 // one entry's status; host failures are turned into DosError.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 // ignoring letter case, in byte order.
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping);
+
+// The status of entry `name` itself (a link is not followed); nothing when
+// there is no such entry. Other failures throw DosError through `mapping`.
+std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, const std::string& name,
+                                            HostErrorMapping mapping);
 
 // Whether entry `host_name` is an ordinary file, a link not followed; a
 // missing entry is not. Other failures throw DosError as a listing does.

@@ -1,7 +1,7 @@
 // A small program that drives the POSIX console for the terminal tests: each
 // mode does a few console calls, and reports results as plain lines.
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "platform/break_request.h"
 #include "platform/dos_error.h"
 #include "platform/posix_console.h"
+#include "platform/posix_console_pty_question.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void Run(const std::string& mode, Console& console) {
       console.PrintLine("E" + std::to_string(error.number()));
     }
   } else if (mode == "prompt") {
-    console.PrintLine(std::string(77, 'q') + " ?");
+    console.PrintLine(kHelperQuestion);
     console.MoveCursor(console.CursorRow() - 1, 80);
     std::string line = console.ReadLine();
     console.PrintLine("LINE " + Hex(line));
@@ -46,6 +47,11 @@ void Run(const std::string& mode, Console& console) {
       std::string line = console.ReadLine();
       console.PrintLine("LINE " + Hex(line));
     }
+  } else if (mode == "held") {
+    // 6000 bytes of redirected output, then a stop before the run ends: what
+    // the output holds by then was written while the run went on.
+    for (int i = 0; i < 300; ++i) console.PrintLine(std::string(19, 'h'));
+    std::raise(SIGSTOP);
   } else if (mode == "key") {
     console.PrintLine("READY");
     console.WaitForKey();

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/cp850_codec.h"
+#include "platform/posix_console_pty_question.h"
 #include "platform/test_terminal.h"
 
 namespace {
@@ -35,6 +36,15 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
+}
+
+// Waits until the file at `path` holds exactly `content`.
+bool WaitForContent(const std::string& path, const std::string& content) {
+  for (int waited = 0; waited < kPatienceMs; waited += 10) {
+    if (ReadFile(path) == content) return true;
+    usleep(10000);
+  }
+  return false;
 }
 
 struct Redirection {
@@ -193,7 +203,7 @@ TEST_F(ConsoleAtTerminal, EditsTheAnswerRightAfterTheQuestionInRawMode) {
   ASSERT_TRUE(ReadUntil("LINE"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   TestTerminal screen = Screen();
-  EXPECT_EQ(screen.Row(1), std::string(77, 'q') + " ?o");
+  EXPECT_EQ(screen.Row(1), kHelperQuestion + "o");
   EXPECT_EQ(screen.Row(2), "ui\x82");
   EXPECT_EQ(screen.Row(3), "LINE 6F756982");
   EXPECT_EQ(screen.beeps(), 0);
@@ -211,7 +221,7 @@ TEST_F(ConsoleAtTerminal, EscapeAloneErasesTheLineAndUnknownKeysBeep) {
   ASSERT_TRUE(ReadUntil("LINE"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   TestTerminal screen = Screen();
-  EXPECT_EQ(screen.Row(1), std::string(77, 'q') + " ?n");
+  EXPECT_EQ(screen.Row(1), kHelperQuestion + "n");
   EXPECT_EQ(screen.Row(2), "LINE 6E");
 }
 
@@ -223,15 +233,36 @@ TEST_F(ConsoleAtTerminal, BreakKeysEndTheRunByTheirSignalWithTheTerminalRestored
   for (Case c : {Case{"\x03", SIGINT}, Case{"\x1c", SIGQUIT}}) {
     Start("prompt");
     ASSERT_TRUE(WaitForRawMode());
-    Type(std::string("ab") + c.key);
+    Type(std::string("ab") + c.key + "zz");
     EXPECT_TRUE(KilledBy(Finish(), c.signal_number)) << c.signal_number;
     ExpectSettingsAsBefore();
-    EXPECT_EQ(Screen().Row(1), std::string(77, 'q') + " ?a");
+    int left = -1;
+    ASSERT_EQ(ioctl(slave_, FIONREAD, &left), 0);
+    EXPECT_EQ(left, 0) << "the keys typed after the break are thrown away";
+    EXPECT_EQ(Screen().Row(1), kHelperQuestion + "a");
     close(master_);
     close(slave_);
     master_ = slave_ = -1;
     seen_.clear();
   }
+}
+
+// The helper leads a session of its own, so no shell could continue it: the
+// stop signal is discarded there, and Ctrl+Z is just a key that means nothing.
+TEST_F(ConsoleAtTerminal, SuspendKeyWhereTheRunCannotStopBeeps) {
+  Start("prompt");
+  ASSERT_TRUE(WaitForRawMode());
+  Type("a\x1a");
+  ASSERT_TRUE(ReadUntil("\a"));  // raw mode again by then
+  Type("b\r");
+  ASSERT_TRUE(ReadUntil("LINE"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  TestTerminal screen = Screen();
+  EXPECT_EQ(screen.Row(1), kHelperQuestion + "a");
+  EXPECT_EQ(screen.Row(2), "b");
+  EXPECT_EQ(screen.Row(3), "LINE 6162");
+  EXPECT_EQ(screen.beeps(), 1);
+  ExpectSettingsAsBefore();
 }
 
 TEST_F(ConsoleAtTerminal, TerminationWhileALineIsTypedRestoresTheTerminal) {
@@ -276,15 +307,27 @@ TEST_F(ConsoleAtTerminal, TypedLineWithRedirectedOutputEchoesOnTheTerminal) {
   Start("lines", {"", Path("out")});
   ASSERT_TRUE(WaitForRawMode());
   Type("abc\r");
-  for (int waited = 0; waited < kPatienceMs && ReadFile(Path("out")).size() < 15; waited += 10) {
-    usleep(10000);
-  }
-  ASSERT_TRUE(WaitForRawMode());  // the next line
+  const std::string out = "abc\nLINE 616263\n";
+  ASSERT_TRUE(WaitForContent(Path("out"), out));  // written before the next line
+  ASSERT_TRUE(WaitForRawMode());
   Type("\x03");
   EXPECT_TRUE(KilledBy(Finish(), SIGINT));
-  EXPECT_EQ(ReadFile(Path("out")), "abc\nLINE 616263\n");
+  EXPECT_EQ(ReadFile(Path("out")), out);
   EXPECT_EQ(Screen().Row(1), "abc");
   ExpectSettingsAsBefore();
+}
+
+TEST_F(ConsoleAtTerminal, RedirectedOutputIsWrittenBeforeTooMuchIsHeldBack) {
+  Start("held", {"", Path("out")});
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, WUNTRACED), pid_);
+  ASSERT_TRUE(WIFSTOPPED(status));  // TearDown ends it
+  // 300 lines of 20 bytes printed; no more than 4096 of them held back.
+  std::string all;
+  for (int i = 0; i < 300; ++i) all += std::string(19, 'h') + "\n";
+  std::string out = ReadFile(Path("out"));
+  EXPECT_GE(out.size(), all.size() - 4096);
+  EXPECT_EQ(out, all.substr(0, out.size()));
 }
 
 TEST_F(ConsoleAtTerminal, RedirectedInputGivesItsLinesThenError62) {
@@ -311,7 +354,7 @@ TEST_F(ConsoleAtTerminal, RedirectedInputLineIsShownAtTheCursor) {
   ASSERT_TRUE(ReadUntil("LINE"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   TestTerminal screen = Screen();
-  EXPECT_EQ(screen.Row(1), std::string(77, 'q') + " ?o");
+  EXPECT_EQ(screen.Row(1), kHelperQuestion + "o");
   EXPECT_EQ(screen.Row(2), "LINE 6F");
 }
 

@@ -1,12 +1,10 @@
 #include "platform/directory_resolver.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/case_fold.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/read_entries.h"

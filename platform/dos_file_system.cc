@@ -1,7 +1,5 @@
 #include "platform/dos_file_system.h"
 
-#include <cerrno>
-
 #include "platform/break_monitor.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"

@@ -1,6 +1,5 @@
 // One set of tests that the real file services, on temporary directories,
 // and the in-memory double must both pass.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

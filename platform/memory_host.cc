@@ -179,6 +179,16 @@ uint64_t NextInode() {
   return ++inode;
 }
 
+// Links the new `node` into directory `parent` as `name`, last in its order.
+void Attach(const std::shared_ptr<Node>& parent, const std::string& name,
+            std::shared_ptr<Node> node) {
+  node->inode = NextInode();
+  node->parent = parent;
+  const uint64_t order = ++parent->next_order;
+  parent->entries[name] = {order, std::move(node)};
+  parent->order[order] = name;
+}
+
 }  // namespace
 
 MemoryHost::MemoryHost() : root_(std::make_shared<Node>()), working_(root_) {
@@ -196,11 +206,7 @@ std::shared_ptr<Node> MemoryHost::Walk(const std::string& path, bool follow_last
       std::shared_ptr<Node> next = Lookup(root_, at, part, true, 0, error);
       if (!next && error == ENOENT && at->type == HostFileType::kDirectory) {
         next = std::make_shared<Node>();
-        next->inode = NextInode();
-        next->parent = at;
-        const uint64_t order = ++at->next_order;
-        at->entries[part] = {order, next};
-        at->order[order] = part;
+        Attach(at, part, next);
       }
       if (!next || next->type != HostFileType::kDirectory) {
         throw std::invalid_argument("not a directory: " + path);
@@ -227,11 +233,7 @@ void MemoryHost::Add(const std::string& path, std::shared_ptr<Node> node) {
   std::string name;
   std::shared_ptr<Node> parent = ParentFor(path, name);
   if (parent->entries.contains(name)) throw std::invalid_argument("exists: " + path);
-  node->inode = NextInode();
-  node->parent = parent;
-  const uint64_t order = ++parent->next_order;
-  parent->entries[name] = {order, std::move(node)};
-  parent->order[order] = name;
+  Attach(parent, name, std::move(node));
 }
 
 void MemoryHost::MakeDirectory(const std::string& path) { Walk(path, true, true); }

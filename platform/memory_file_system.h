@@ -41,7 +41,9 @@ class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSy
   void SetReadOnly(const std::string& path, bool read_only = true) {
     host_->SetOwnerWritable(path, !read_only);
   }
-  // Removes an entry behind the services' back, as another program would.
+  // Takes an entry away behind the services' back, as another program
+  // moving it elsewhere would: a directory the services hold open still
+  // lists the files it held.
   void Remove(const std::string& path) { host_->Remove(path); }
   // The directory that relative DOS paths start from; "/" at first.
   void SetCurrentDirectory(const std::string& path);

@@ -34,7 +34,9 @@ class MemoryHost : public Host {
   // An entry that is neither file, directory nor link (a device, a pipe).
   void MakeSpecialFile(const std::string& path);
   void SetOwnerWritable(const std::string& path, bool writable);
-  // Removes an entry (a directory with all it holds), as another program would.
+  // Takes an entry out of its directory, as if another program moved it
+  // away: a directory keeps all it holds, which a handle still open on it
+  // goes on listing.
   void Remove(const std::string& path);
   void SetWorkingDirectory(const std::string& path);
 

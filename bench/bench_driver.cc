@@ -5,6 +5,11 @@
 // program; dupezap from the argument, else $DUPEZAP, else main/dupezap of
 // this build.
 // Exit code 1 when a limit is missed, 2 when the benchmark cannot run.
+//
+// Trees are made and checked by tools of their own, never in this process:
+// a child's peak resident size (ru_maxrss) starts from its parent's at the
+// fork and survives the exec, so a driver that held the names itself would
+// make dupezap's peak memory look larger than it is.
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -6,6 +6,7 @@
 #include "cmdline/run_end.h"
 #include "main/error_text.h"
 #include "main/key_prompt.h"
+#include "platform/break_request.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ Text LastResortText(const DosError& failure) {
   return report;
 }
 
-int LastResortReport(Console& console, const DosError& failure) noexcept {
+int LastResortReport(Console& console, const DosError& failure) {
   try {
     console.WriteLastResort(LastResortText(failure));
   } catch (...) {
     // Nothing is left to write with.
   }
-  ShowKeyPrompt(console);
+  if (const int stop = ShowKeyPrompt(console)) throw BreakRequest(stop);
   return kExitLastResort;
 }
 

@@ -12,8 +12,9 @@
 int FatalErrorPath(Console& console, const DosError& failure);
 
 // The last-resort report of `failure`, written however the console can.
-// Gives exit code 255.
-int LastResortReport(Console& console, const DosError& failure) noexcept;
+// Gives exit code 255. A request to stop that ends its key prompt is thrown
+// on as a BreakRequest.
+int LastResortReport(Console& console, const DosError& failure);
 
 // The report's text: a line end, the error's text, where it struck, a line end.
 Text LastResortText(const DosError& failure);

@@ -3,15 +3,20 @@
 #include <chrono>
 #include <thread>
 
-void ShowKeyPrompt(Console& console) noexcept {
+#include "platform/break_request.h"
+
+int ShowKeyPrompt(Console& console) noexcept {
   try {
-    if (console.InputRedirected() || console.OutputRedirected()) return;
+    if (console.InputRedirected() || console.OutputRedirected()) return 0;
     console.Write("\nAppuyez sur une touche pour retourner au syst\x8Ame");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     console.WaitForKey();
     console.Write("\n");
+  } catch (const BreakRequest& request) {
+    if (request.asks_to_stop()) return request.signal_number();
   } catch (...) {
     // The run is ending already; a console that fails here has nothing left
     // to tell.
   }
+  return 0;
 }

@@ -4,5 +4,6 @@
 
 #include "platform/console.h"
 
-// Nothing when input or output is redirected. Never throws.
-void ShowKeyPrompt(Console& console) noexcept;
+// Nothing when input or output is redirected. Never throws. A request to
+// stop from outside ends the prompt at once; gives its signal, else 0.
+int ShowKeyPrompt(Console& console) noexcept;

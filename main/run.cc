@@ -45,15 +45,21 @@ int RunWithFatalErrorPath(RunContext& run, const std::vector<std::string>& argum
   }
 }
 
-// "*Rupture*" where the cursor stands, with no line end around it.
-RunOutcome Rupture(Console& console, int signal_number) {
+// "*Rupture*" where the cursor stands, with no line end around it, where it
+// can still be written. A break key then has the key prompt; a request to
+// stop from outside ends the run at once, and so does one that comes while
+// the key prompt waits.
+RunOutcome Rupture(Console& console, const BreakRequest& request) {
   try {
     console.Write("*Rupture*");
     console.Flush();
   } catch (...) {
     // The run ends on the break all the same.
   }
-  ShowKeyPrompt(console);
+  int signal_number = request.signal_number();
+  if (!request.asks_to_stop()) {
+    if (const int stop = ShowKeyPrompt(console)) signal_number = stop;
+  }
   return RunOutcome{128 + signal_number, signal_number};
 }
 
@@ -65,6 +71,6 @@ RunOutcome RunDupeZap(const std::vector<std::string>& arguments, FileSystem& fil
   try {
     return RunOutcome{RunWithFatalErrorPath(run, arguments), 0};
   } catch (const BreakRequest& request) {
-    return Rupture(console, request.signal_number());
+    return Rupture(console, request);
   }
 }

@@ -182,6 +182,22 @@ TEST_F(RunTest, BreakEndsTheRunWithRupture) {
   EXPECT_EQ(console.keys_waited(), 0);
 }
 
+// At an unredirected console a break key has the key prompt; a request to
+// stop from outside (SIGTERM, SIGHUP) ends the run without it.
+TEST_F(RunTest, OnlyABreakKeyWaitsForAKeyAfterRupture) {
+  Duplicates({"a"});
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    ScriptedConsole screen(80, 25, false, false);
+    RequestBreak(signal_number);
+    RunOutcome outcome = RunDupeZap({"\\ref", "\\del"}, files, screen);
+    EXPECT_EQ(outcome.break_signal, signal_number);
+    EXPECT_EQ(outcome.exit_code, 128 + signal_number);
+    const bool key_prompt = signal_number == SIGINT || signal_number == SIGQUIT;
+    EXPECT_EQ(screen.keys_waited(), key_prompt ? 1 : 0) << signal_number;
+    EXPECT_EQ(screen.output().ends_with("*Rupture*"), !key_prompt) << signal_number;
+  }
+}
+
 // The prompt: the cursor goes right after the "?" wherever the question
 // ended; when the "?" stands in the last column it is already in place.
 TEST_F(RunTest, AnswerIsReadRightAfterTheQuestionMark) {

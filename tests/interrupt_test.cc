@@ -187,9 +187,11 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
 }
 
 // After a break: the key prompt drops the keys typed during its pause, so a
-// key until the run ends; a run that ended first is just waited for. Gives
-// what PtySession::Wait gives.
-int EndAfterBreak(PtySession& session) {
+// key until the run ends; a run that ended first, or a request to stop,
+// which has no key prompt, is just waited for. Gives what PtySession::Wait
+// gives.
+int EndAfterBreak(PtySession& session, int signal_number) {
+  if (signal_number == SIGTERM) return session.Wait(std::chrono::seconds(10));
   session.WaitUntil([](const std::string& output) {
     return output.find("Appuyez sur une touche") != std::string::npos ||
            output.find("fichier(s) effac") != std::string::npos;
@@ -243,7 +245,7 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
       session.SendSignal(signal_number);
     }
     ++sent;
-    const int status = EndAfterBreak(session);
+    const int status = EndAfterBreak(session, signal_number);
     const std::string out = session.output();
     const std::set<std::string> gone = loaded.Gone();
     if (!after_all || status != 0) {
@@ -284,7 +286,7 @@ TEST(InterruptTest, BreakKeyWhileDeletingWithoutAskingLeavesEveryDeletionShown) 
   // Output not read for a while stands in the terminal's queue.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   session.Send("\x03");
-  EXPECT_EQ(EndAfterBreak(session), 128 + SIGINT);
+  EXPECT_EQ(EndAfterBreak(session, SIGINT), 128 + SIGINT);
   const std::set<std::string> gone = loaded.Gone();
   const std::set<std::string> printed = PrintedPaths(session.output());
   size_t unprinted = 0;

@@ -201,8 +201,55 @@ TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BreakWhileAsking,
                          testing::Values(BreakCase{"\x03", SIGINT}, BreakCase{"\x1c", SIGQUIT},
-                                         BreakCase{"", SIGINT}, BreakCase{"", SIGTERM},
-                                         BreakCase{"", SIGHUP}));
+                                         BreakCase{"", SIGINT}));
+
+// A request to stop from outside while an answer is awaited, with part of it
+// typed: "*Rupture*", the terminal as it was, a death by the signal, and no
+// key prompt. No key is ever sent, so a run that waited for one would not
+// end at all.
+TEST_F(PromptTest, StopRequestWhileAskingEndsTheRunWithoutWaitingForAKey) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    Duplicates({"a", "b"});
+    PtySession session({"ref", "d"}, tree.root());
+    ASSERT_TRUE(session.WaitForQuestion());
+    session.Send("ou");
+    ASSERT_TRUE(session.WaitUntil([](const std::string& output) {
+      return output.substr(output.rfind('?')).find("ou") != std::string::npos;
+    }));
+    session.SendSignal(signal_number);
+    EXPECT_EQ(session.Wait(), 128 + signal_number) << session.output();
+    EXPECT_NE(session.output().find("*Rupture*"), std::string::npos) << session.output();
+    EXPECT_EQ(session.output().find("Appuyez sur une touche"), std::string::npos);
+    EXPECT_EQ(session.output().find("fichier(s)"), std::string::npos);
+    EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
+    EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings())) << signal_number;
+  }
+}
+
+// A terminal that closes while a question waits: the run ends by SIGHUP,
+// without waiting for a key that nobody can press.
+TEST_F(PromptTest, ClosedTerminalEndsTheRunAtOnce) {
+  Duplicates({"a"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitForQuestion());
+  session.HangUp();
+  EXPECT_EQ(session.Wait(), 128 + SIGHUP);
+  EXPECT_TRUE(tree.Exists("d/a"));
+}
+
+// A request to stop while the key prompt after a break key waits ends the
+// run at once, by the signal that asked for it.
+TEST_F(PromptTest, StopRequestDuringTheKeyPromptEndsTheRunAtOnce) {
+  Duplicates({"a"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitForQuestion());
+  session.Send("\x03");
+  ASSERT_TRUE(session.WaitFor("retourner au système")) << session.output();
+  session.SendSignal(SIGTERM);
+  EXPECT_EQ(session.Wait(), 128 + SIGTERM);
+  EXPECT_EQ(Occurrences(session.output(), "*Rupture*"), 1) << session.output();
+  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+}
 
 TEST_F(PromptTest, TerminalIsRestoredOnEveryEnd) {
   Duplicates({"a"});

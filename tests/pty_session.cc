@@ -42,7 +42,7 @@ PtySession::~PtySession() {
     kill(child_, SIGKILL);
     waitpid(child_, nullptr, 0);
   }
-  close(master_);
+  if (master_ >= 0) close(master_);
   close(slave_);
 }
 
@@ -57,7 +57,16 @@ void PtySession::Send(const std::string& bytes) {
 
 void PtySession::SendSignal(int signal_number) { kill(child_, signal_number); }
 
+void PtySession::HangUp() {
+  close(master_);
+  master_ = -1;
+}
+
 void PtySession::ReadAvailable(int timeout_ms) {
+  if (master_ < 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms));
+    return;
+  }
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, timeout_ms) <= 0) return;
   char buffer[4096];

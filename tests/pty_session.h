@@ -21,6 +21,9 @@ class PtySession {
 
   void Send(const std::string& bytes);
   void SendSignal(int signal_number);
+  // Closes the terminal's other side, as a closing terminal window does: the
+  // program is hung up. Its output is not read any more.
+  void HangUp();
 
   // Reads until the output holds `text` (true) or the time is up (false).
   bool WaitFor(const std::string& text,

@@ -158,7 +158,7 @@ std::optional<std::string> FuzzTree::Enter(const std::string& directory,
   for (const TreeEntry* child : Children(directory)) {
     const std::string base = HostBaseName(child->path);
     const std::optional<std::string> cp850 = Utf8ToCp850(base);
-    if (cp850 && FoldCase(*cp850) == FoldCase(name)) candidates.push_back(child->path);
+    if (cp850 && FoldCase(base) == FoldCase(*host_name)) candidates.push_back(child->path);
   }
   std::sort(candidates.begin(), candidates.end());
   for (const std::string& candidate : candidates) {
@@ -222,9 +222,11 @@ std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) cons
     if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
     const std::optional<std::string> name = ShownName(HostBaseName(child->path));
     if (!name) continue;
+    const std::string host_last = Cp850ToUtf8(split.last).value_or("");
+    const std::string host_name = HostBaseName(child->path);
     const bool taken = split.last.empty()    ? true
-                       : HasWildcard(split.last) ? OracleMatchComponent(split.last, *name)
-                                                 : FoldCase(split.last) == FoldCase(*name);
+                       : HasWildcard(split.last) ? OracleMatchComponent(host_last, host_name)
+                                                 : FoldCase(host_last) == FoldCase(host_name);
     if (taken) names.insert(*name);
   }
   return names;

@@ -1,23 +1,46 @@
 #include "fuzz/oracle_match.h"
 
+#include <unistr.h>
+
 #include <vector>
 
 #include "platform/case_fold.h"
 
-bool OracleMatchFolded(const std::string& pattern, const std::string& name) {
-  // ok[i][j]: the first i pattern bytes match the first j name bytes.
+namespace {
+
+// The characters of a text, each as its bytes; a byte that does not start a
+// well-formed character is a character of its own.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < text.size();) {
+    ucs4_t code = 0;
+    const int length = u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(text.data() + at),
+                                  text.size() - at);
+    const size_t taken = length > 0 ? static_cast<size_t>(length) : 1;
+    characters.push_back(text.substr(at, taken));
+    at += taken;
+  }
+  return characters;
+}
+
+}  // namespace
+
+bool OracleMatchFolded(const std::string& pattern_text, const std::string& name_text) {
+  const std::vector<std::string> pattern = Characters(pattern_text);
+  const std::vector<std::string> name = Characters(name_text);
+  // ok[i][j]: the first i pattern characters match the first j name characters.
   const size_t rows = pattern.size() + 1;
   const size_t columns = name.size() + 1;
   std::vector<char> ok(rows * columns, 0);
   auto at = [&](size_t i, size_t j) -> char& { return ok[i * columns + j]; };
   at(0, 0) = 1;
   for (size_t i = 1; i < rows; ++i) {
-    const char p = pattern[i - 1];
+    const std::string& p = pattern[i - 1];
     for (size_t j = 0; j < columns; ++j) {
-      if (p == '*') {
+      if (p == "*") {
         at(i, j) = at(i - 1, j) || (j > 0 && at(i, j - 1));
       } else if (j > 0) {
-        at(i, j) = at(i - 1, j - 1) && (p == '?' || p == name[j - 1]);
+        at(i, j) = at(i - 1, j - 1) && (p == "?" || p == name[j - 1]);
       }
     }
   }

@@ -1,7 +1,8 @@
 // A deliberately plain wildcard matcher, kept apart from the program's own,
 // for the fuzz targets to check it against: "*" takes any run of characters,
-// "?" exactly one, letters compare case-blind, and a trailing ".*" also takes
-// a name without a dot.
+// "?" exactly one (a byte that is no part of a UTF-8 character is one),
+// letters compare case-blind, and a trailing ".*" also takes a name without a
+// dot.
 #pragma once
 
 #include <string>
@@ -10,5 +11,5 @@
 // programming over every prefix pair.
 bool OracleMatchFolded(const std::string& pattern, const std::string& name);
 
-// Whether the code page 850 `name` matches the last component `pattern`.
+// Whether the UTF-8 `name` matches the last component `pattern`.
 bool OracleMatchComponent(const std::string& pattern, const std::string& name);

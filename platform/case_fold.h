@@ -1,5 +1,8 @@
-// Case-blind comparison of code page 850 names: both sides are upper-cased
-// as UpperCase does and then compared byte for byte.
+// Case-blind comparison of UTF-8 names by Unicode simple case folding: two
+// names agree ignoring case exactly when their folded forms are equal. Only
+// true case pairs agree (é and É, α and Α, ж and Ж); a character without a
+// case partner (ª, º) agrees only with itself, and ÿ never with Y. Bytes that
+// are not part of well-formed UTF-8 stay as they are.
 #pragma once
 
 #include "platform/text.h"

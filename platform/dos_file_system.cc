@@ -60,7 +60,7 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
       *Utf8Size(std::string_view(pattern).substr(0, pattern.size() - path.last.size()));
   const size_t longest = directory_bytes < kMaxPathBytes ? kMaxPathBytes - directory_bytes : 0;
   return std::make_unique<ScanListing>(std::move(directory),
-                                       WildcardPattern(path.every_file ? "*" : path.last),
+                                       WildcardPattern(path.every_file ? "*" : *Cp850ToUtf8(path.last)),
                                        longest);
 }
 

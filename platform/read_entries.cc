@@ -32,12 +32,15 @@ void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
 
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping) {
-  const Text folded = FoldCase(name);
+  const std::optional<std::string> host_name = Cp850ToUtf8(name);
+  if (!host_name) return {};
+  const Text folded = FoldCase(*host_name);
   std::vector<std::string> names;
   ReadAllEntries(directory, mapping, [&](const HostEntry& entry) {
     if (entry.name == "." || entry.name == "..") return;
-    const std::optional<Text> dos_name = Utf8ToCp850(entry.name);
-    if (dos_name && FoldCase(*dos_name) == folded) names.emplace_back(entry.name);
+    if (Utf8ToCp850(entry.name) && FoldCase(Text(entry.name)) == folded) {
+      names.emplace_back(entry.name);
+    }
   });
   std::sort(names.begin(), names.end());
   return names;

@@ -10,8 +10,8 @@
 #include "platform/host_errors.h"
 #include "platform/text.h"
 
-// The host names in `directory` whose code page 850 form agrees with `name`
-// ignoring letter case, in byte order.
+// The host names in `directory` (those with a code page 850 form) that agree
+// with `name` ignoring letter case (FoldCase), in byte order.
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping);
 

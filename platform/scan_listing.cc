@@ -28,7 +28,7 @@ std::optional<Text> ScanListing::Take(const HostEntry& entry) {
     return std::nullopt;
   }
   std::optional<Text> name = VisibleDosName(entry.name);
-  if (!name || !pattern_.Matches(*name)) return std::nullopt;
+  if (!name || !pattern_.Matches(entry.name)) return std::nullopt;
   if (WasRemoved(entry.name) || !IsOrdinaryFile(entry.name, entry.type)) return std::nullopt;
   return name;
 }

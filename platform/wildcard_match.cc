@@ -1,6 +1,7 @@
 #include "platform/wildcard_match.h"
 
 #include "platform/case_fold.h"
+#include "platform/utf8_char.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ WildcardPattern::WildcardPattern(const Text& component) : folded_(FoldCase(compo
   matches_all_ = OnlyStars(folded_) || (dotless_ && OnlyStars(*dotless_));
 }
 
-bool WildcardPattern::Matches(const Text& name) const {
+bool WildcardPattern::Matches(std::string_view name) const {
   if (matches_all_) return true;
-  const Text folded = FoldCase(name);
+  const Text folded = FoldCase(Text(name));
   if (MatchWildcards(folded_, folded)) return true;
   return dotless_ && folded.find('.') == Text::npos && MatchWildcards(*dotless_, folded);
 }
@@ -39,15 +40,22 @@ bool MatchWildcards(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (star != kNone) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
+      continue;
     }
+    if (p < pattern.size()) {
+      const size_t name_length = FirstUtf8Char(name.substr(n)).length;
+      const size_t pattern_length = FirstUtf8Char(pattern.substr(p)).length;
+      if (pattern[p] == '?' ||
+          pattern.substr(p, pattern_length) == name.substr(n, name_length)) {
+        p += pattern_length;
+        n += name_length;
+        continue;
+      }
+    }
+    if (star == kNone) return false;
+    p = star + 1;
+    resume += FirstUtf8Char(name.substr(resume)).length;
+    n = resume;
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();

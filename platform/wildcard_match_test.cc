@@ -34,11 +34,40 @@ TEST(WildcardPatternTest, MatchesAsListingsDo) {
       {"a.txt", "A.TXT", true},
       {"A.TXT", "a.txt", true},
       {"A.TXT", "AA.TXT", false},
-      {"\x82t\x82.*", "\x90T\x90.TXT", true},  // été.* takes ÉTÉ.TXT
-      {"\x98*", "YES", true},                   // ÿ folds to Y
       {"??", "AB", true},
       {"??", "A", false},
       {"*?", "", false},
+      // Letters of any script agree with their case partners.
+      {"été.*", "ÉTÉ.TXT", true},
+      {"ÉTÉ.TXT", "été.txt", true},
+      {"αβγ.txt", "ΑΒΓ.TXT", true},
+      {"жук*", "ЖУК.doc", true},
+      {"*Ж", "ааж", true},
+      {"Ω", "ω", true},
+      {"é.txt", "e.txt", false},
+      // Characters without a case partner match only themselves.
+      {"ª.txt", "A.TXT", false},
+      {"º.txt", "O.TXT", false},
+      {"ª.txt", "ª.TXT", true},
+      {"ÿ*", "YES", false},
+      {"ÿ*", "ÿes", true},
+      {"Ÿ*", "ÿes", true},
+      // "?" stands for one character, whatever its length in bytes.
+      {"?.DOC", "é.doc", true},
+      {"?.DOC", "€.doc", true},
+      {"?.DOC", "\xF0\x9F\x98\x80.doc", true},  // an emoji
+      {"??.DOC", "é.doc", false},
+      {"?t?", "été", true},
+      {"*?", "é", true},
+      {"*??", "é", false},
+      // A byte that is no part of a character is one character.
+      {"?.txt", "\xE9.txt", true},
+      {"??.txt", "\xC3\xC3.txt", true},
+      {"?.txt", "\xE2\x82.txt", false},  // two stray bytes of an unfinished €
+      {"??.txt", "\xE2\x82.txt", true},
+      {"\xE9*", "\xE9T\xE9", true},
+      {"\xC9*", "\xE9T\xE9", false},  // stray bytes have no case
+      {"\xC3*", "\xC3\xA9t\xC3\xA9", false},  // a stray lead byte is not é's first byte
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WildcardPattern(c.pattern).Matches(c.name), c.matches)
@@ -47,6 +76,8 @@ TEST(WildcardPatternTest, MatchesAsListingsDo) {
 }
 
 TEST(WildcardPatternTest, ManyStarsStayFast) {
+  const std::string wide = std::string(60, '*') + "Ж";
+  EXPECT_FALSE(MatchWildcards(wide, std::string(3000, 'a') + "ж\xC3"));
   // Backtracking over every "*" would take forever here.
   const std::string pattern = std::string(60, '*') + "B";
   const std::string name(5000, 'A');

@@ -178,6 +178,53 @@ TEST_F(ScanTest, LongReferenceListingsAreFoundWhole) {
   }
 }
 
+// Case-blind means true case pairs only: a file specification takes the
+// other case of an accented letter, while ª, º and ÿ take only themselves.
+TEST_F(ScanTest, FileSpecificationsMatchTrueCasePairsOnly) {
+  const std::vector<std::string> names = {"été.txt", "ÉTÉ2.TXT", "ete.txt", "ª1.txt", "A1.txt",
+                                          "º2.txt",  "O2.txt",   "ÿ3.txt",  "Y3.txt", "ÿ4.txt"};
+  struct Case {
+    std::string specification;
+    std::set<std::string> deleted;
+  };
+  const std::vector<Case> cases = {
+      {"ÉTÉ*.*", {"été.txt", "ÉTÉ2.TXT"}},
+      {"été?.txt", {"ÉTÉ2.TXT"}},
+      {"ª*", {"ª1.txt"}},
+      {"a?.*", {"A1.txt"}},
+      {"º*", {"º2.txt"}},
+      {"o*", {"O2.txt"}},
+      {"ÿ*", {"ÿ3.txt", "ÿ4.txt"}},
+      {"y*", {"Y3.txt"}},
+      {"?3.TXT", {"ÿ3.txt", "Y3.txt"}},
+  };
+  Files("ref", names);
+  for (const Case& c : cases) {
+    Files("del", names);
+    BinaryRun run = Run({"ref/" + c.specification, "del", "/Y"});
+    EXPECT_EQ(run.exit_code, 0) << c.specification << "\n" << run.out;
+    std::set<std::string> left(names.begin(), names.end());
+    for (const std::string& name : c.deleted) left.erase(name);
+    EXPECT_EQ(tree.Names("del"), left) << c.specification;
+    EXPECT_EQ(tree.Names("ref").size(), names.size());
+  }
+}
+
+// Directories are found case-blind by the same rule.
+TEST_F(ScanTest, DirectoriesAreFoundByTrueCasePairsOnly) {
+  tree.MakeDir("Élan");
+  tree.MakeDir("Nº");
+  tree.MakeDir("ÿ");
+  Files("Élan", {"a"});
+  Files("Nº", {"a"});
+  Files("ÿ", {"a"});
+  const std::string nothing = "       Ancun doublon trouvé de ";
+  EXPECT_EQ(Run({"élan", "del"}).out, kBanner + nothing + "éLAN\\*.* dans DEL\\*.*\n");
+  EXPECT_EQ(Run({"nº", "del"}).out, kBanner + nothing + "Nº\\*.* dans DEL\\*.*\n");
+  EXPECT_EQ(Run({"no", "del"}).out, "Erreur: chemin introuvable - NO\\*.*\n");
+  EXPECT_EQ(Run({"y", "del"}).out, "Erreur: chemin introuvable - Y\\*.*\n");
+}
+
 struct EndCase {
   std::vector<std::string> arguments;
   std::string output;

@@ -2,9 +2,14 @@
 // the first that holds ends the run with its message (or the usage screen).
 #pragma once
 
+#include <cstddef>
+
 #include "main/run_state.h"
 #include "platform/console.h"
 
-// Help request, missing parameter, "." or "*" in the deletion directory.
-// Sets RefPattern and DelPattern from slots 1 and 2.
-void CheckParameters(RunState& state, Console& console);
+// Help or version request, missing parameter, "." or "*" in the deletion
+// directory. Sets RefPattern and DelPattern from slots 1 and 2.
+// `argument_count` is the number of arguments given, empty ones included:
+// none at all is a help request, while an empty first one is a missing
+// parameter.
+void CheckParameters(RunState& state, Console& console, size_t argument_count);

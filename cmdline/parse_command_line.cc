@@ -1,5 +1,7 @@
 #include "cmdline/parse_command_line.h"
 
+#include <algorithm>
+
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 
@@ -24,12 +26,13 @@ Text UpperCaseAscii(Text word) {
 }  // namespace
 
 void ParseCommandLine(RunState& state, const std::vector<std::string>& arguments) {
-  size_t slot = 0;
-  for (const std::string& argument : arguments) {
+  const size_t slots = std::min(arguments.size(), state.Params.size());
+  for (size_t slot = 0; slot < slots; ++slot) {
+    const std::string& argument = arguments[slot];
     if (!IsWord(argument)) continue;
-    if (slot == state.Params.size()) break;
     std::optional<Text> word = Utf8ToCp850(argument);
     if (!word) throw DosError(kBadFileName);
-    state.Params[slot++] = UpperCaseAscii(std::move(*word));
+    state.TypedParams[slot] = argument;
+    state.Params[slot] = UpperCaseAscii(std::move(*word));
   }
 }

@@ -9,6 +9,7 @@ namespace {
 struct Case {
   std::vector<std::string> arguments;
   std::array<Text, 3> params;
+  std::array<Text, 3> typed;
 };
 
 class ParseCommandLineTest : public testing::TestWithParam<Case> {};
@@ -17,18 +18,25 @@ TEST_P(ParseCommandLineTest, FillsTheSlots) {
   RunState state;
   ParseCommandLine(state, GetParam().arguments);
   EXPECT_EQ(state.Params, GetParam().params);
+  EXPECT_EQ(state.TypedParams, GetParam().typed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseCommandLineTest,
-    testing::Values(Case{{}, {"", "", ""}}, Case{{"ref"}, {"REF", "", ""}},
-                    Case{{"a", "b", "/y", "d", "e"}, {"A", "B", "/Y"}},
-                    // A word past the third is never converted.
-                    Case{{"a", "b", "/y", "\xff"}, {"A", "B", "/Y"}},
-                    Case{{"", " \t", "a", "\t", "b"}, {"A", "B", ""}},
-                    Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}},
+    testing::Values(Case{{}, {"", "", ""}, {"", "", ""}},
+                    Case{{"ref"}, {"REF", "", ""}, {"ref", "", ""}},
+                    Case{{"a", "b", "/y", "d", "e"}, {"A", "B", "/Y"}, {"a", "b", "/y"}},
+                    // An argument past the third is never converted.
+                    Case{{"a", "b", "/y", "\xff"}, {"A", "B", "/Y"}, {"a", "b", "/y"}},
+                    // Every argument keeps its slot; an empty or blank one
+                    // leaves it empty.
+                    Case{{"", "ref", "del", "/Y"}, {"", "REF", "DEL"}, {"", "ref", "del"}},
+                    Case{{"ref", " \t", "/Y"}, {"REF", "", "/Y"}, {"ref", "", "/Y"}},
+                    Case{{"ref", "del", ""}, {"REF", "DEL", ""}, {"ref", "del", ""}},
+                    Case{{"", " \t", "a", "\t", "b"}, {"", "", "A"}, {"", "", "a"}},
+                    Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}, {"My Ref", " lead", ""}},
                     // Only a to z change: accented letters keep their case.
-                    Case{{"été", "Ü"}, {"\x82T\x82", "\x9A", ""}}));
+                    Case{{"été", "Ü"}, {"\x82T\x82", "\x9A", ""}, {"été", "Ü", ""}}));
 
 TEST(ParseCommandLine, WordOutsideTheCodePageIsABadName) {
   for (std::string word : {"\xE6\x97\xA5", "\xFF\xFE"}) {

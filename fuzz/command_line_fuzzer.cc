@@ -87,15 +87,17 @@ bool EndsInSeparator(const std::string& text) {
 // whether the run deletes without asking.
 std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
                                  bool& all_asked) {
-  std::vector<std::string> words;
-  for (const std::string& argument : arguments) {
-    if (!IsWord(argument)) continue;
-    if (words.size() == 3) break;
-    std::optional<std::string> word = Utf8ToCp850(argument);
+  std::vector<std::string> words(3);
+  for (size_t slot = 0; slot < arguments.size() && slot < words.size(); ++slot) {
+    if (!IsWord(arguments[slot])) continue;
+    std::optional<std::string> word = Utf8ToCp850(arguments[slot]);
     if (!word) return {};
-    words.push_back(UpperAscii(*word));
+    words[slot] = UpperAscii(*word);
   }
-  words.resize(3);
+  if (!arguments.empty() &&
+      (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "--version")) {
+    return {};
+  }
   all_asked = words[2] == "/Y";
   std::string reference = words[0];
   std::string deletion = words[1];

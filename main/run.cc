@@ -20,7 +20,7 @@ namespace {
 
 int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   ParseCommandLine(run.state, arguments);
-  CheckParameters(run.state, run.console);
+  CheckParameters(run.state, run.console, arguments.size());
   NormalizePaths(run.state);
   CheckReference(run);
   run.console.PrintLine(BannerLine());

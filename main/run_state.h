@@ -11,7 +11,8 @@ struct RunState {
   Text DelPrefix;   // turns a bare name of the deletion listing into a path
   Text RefPattern;  // lists the reference names
   Text DelPattern;  // lists the whole deletion directory
-  std::array<Text, 3> Params;  // slots 1 to 3; slot 3 is the option slot
+  std::array<Text, 3> Params;  // slots 1 to 3 as printed; slot 3 is the option slot
+  std::array<Text, 3> TypedParams;  // the same slots as typed: the argument's own bytes
   Text CurrentName;  // the full path of the duplicate in hand
   int64_t DeletedCount = 0;  // files deleted and gone
   int64_t ErrorCount = 0;    // deletions after which the file was still listed

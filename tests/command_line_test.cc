@@ -48,12 +48,52 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MessageCase{{}, kUsageScreen, 0}, MessageCase{{"?"}, kUsageScreen, 0},
         MessageCase{{"/?", "x", "y"}, kUsageScreen, 0}, MessageCase{{"-?"}, kUsageScreen, 0},
-        MessageCase{{"", " \t "}, kUsageScreen, 0},  // blank arguments are no words
-        MessageCase{{"ref"}, kMissing, 2}, MessageCase{{"ref", ""}, kMissing, 2},
+        MessageCase{{"--help"}, kUsageScreen, 0}, MessageCase{{"-h", "x", "y"}, kUsageScreen, 0},
+        MessageCase{{"--version"},
+                    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n", 0},
+        MessageCase{{"--version", "ref", "del", "/Y"},
+                    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n", 0},
+        MessageCase{{"ref"}, kMissing, 2},
+        // An empty or blank argument leaves its slot empty.
+        MessageCase{{""}, kMissing, 2}, MessageCase{{"", " \t "}, kMissing, 2},
+        MessageCase{{"ref", ""}, kMissing, 2}, MessageCase{{"ref", " "}, kMissing, 2},
+        MessageCase{{"", "ref", "del", "/Y"}, kMissing, 2},
+        MessageCase{{"ref", "", "del", "/Y"}, kMissing, 2},
+        MessageCase{{"ref", "\t", "/Y"}, kMissing, 2},
         MessageCase{{"ref", "..\\old"}, kExtension, 2},
         MessageCase{{"ref", "C:\\DIR.BAK"}, kExtension, 2},
         MessageCase{{"ref", "C:\\TMP*", "/Y"}, kExtension, 2},
         MessageCase{{"ref", "del.d", "a", "b", "c"}, kExtension, 2}));
+
+// An empty argument in any slot moves no other argument: nothing is deleted
+// when the reference or the deletion directory is empty, and an empty third
+// argument is no /Y.
+TEST(CommandLine, EmptyArgumentsKeepTheOthersInTheirSlots) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"", "ref", "del", "/Y"}, {" ", "ref", "del", "/Y"}, {"ref", "", "del", "/Y"},
+      {"ref", "\t ", "del", "/Y"}, {"", "", "ref", "del"}};
+  for (const auto& arguments : command_lines) {
+    TempTree tree;
+    tree.MakeDir("ref");
+    tree.MakeDir("del");
+    tree.Write("ref/a.txt");
+    tree.Write("del/a.txt");
+    BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.out, kMissing) << arguments[0] << "|" << arguments[1];
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(tree.Exists("del/a.txt"));
+    EXPECT_TRUE(tree.Exists("ref/a.txt"));
+  }
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  tree.Write("ref/a.txt");
+  tree.Write("del/a.txt");
+  BinaryRun run = RunDupezap({"ref", "del", "", "/Y"}, {.directory = tree.root(), .input = "n\n"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("Effacer DEL\\a.txt (Oui/Non/Tout) ?"), std::string::npos) << run.out;
+  EXPECT_TRUE(tree.Exists("del/a.txt"));
+}
 
 TEST(CommandLine, HelpWordOnlyCountsInFirstPlace) {
   TempTree tree;

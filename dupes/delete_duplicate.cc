@@ -22,9 +22,6 @@ bool Delete(RunContext& run) {
 // the very name deleted still listed makes the deletion a failure.
 void DeleteDuplicate(RunContext& run) {
   RunState& state = run.state;
-  // The output must be known to work before a file goes: a deletion that
-  // could not be reported is not made.
-  run.console.Flush();
   if (!Delete(run)) return;
   if (run.files.ListsExactly(state.CurrentName)) {
     run.console.PrintLine(state.CurrentName + " [ERREUR]");

@@ -25,6 +25,9 @@ int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   CheckReference(run);
   run.console.PrintLine(BannerLine());
   run.console.PrintLine("");
+  // An output that cannot be written ends the run before any file goes;
+  // from here on redirected output is written in blocks.
+  run.console.Flush();
   ScanDeletionDirectory(run);
   const int exit_code = PrintSummary(run);
   run.console.Flush();

@@ -17,8 +17,9 @@ class Console {
   virtual void Write(const Text& text) = 0;
 
   // Writes out what a redirected output holds back. Output to a terminal is
-  // never held back; redirected output is, a few thousand bytes at most,
-  // until it is read from the input, flushed, or the report of a failure.
+  // never held back; redirected output is written in blocks of a few
+  // thousand bytes, and what is held back goes out before the input is read,
+  // at Flush and with the report of a failure.
   virtual void Flush() = 0;
 
   // The screen cursor's row, counted from 1. Right after PrintLine, one less

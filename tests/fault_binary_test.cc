@@ -152,7 +152,7 @@ class FaultBinaryTest : public testing::TestWithParam<Scenario> {
 
   // Checks what one run with a failure left and how it ended; counts it.
   void Check(const Outcome& outcome, const std::set<int>& numbers, bool may_be_answer,
-             bool last_resort, const std::string& what) {
+             bool last_resort, bool output_failed, const std::string& what) {
     ++injected_;
     const std::vector<std::string> out = Lines(outcome.out);
     const std::string last = out.empty() ? "" : out.back();
@@ -204,7 +204,9 @@ class FaultBinaryTest : public testing::TestWithParam<Scenario> {
           << what << ": " << name;
     }
     EXPECT_EQ(outcome.references, kDuplicates.size()) << what;
-    // Every path printed as deleted is gone; at most one is gone unprinted.
+    // Every path printed as deleted is gone. At most one is gone unprinted,
+    // unless the output failed: the block of output held back then carried
+    // the paths of the deletions since the last write.
     size_t printed = 0;
     for (const std::string& line : out) {
       if (line.rfind("DEL\\", 0) == 0 && line.find(' ') == std::string::npos) {
@@ -212,7 +214,7 @@ class FaultBinaryTest : public testing::TestWithParam<Scenario> {
         EXPECT_TRUE(gone.contains(line.substr(4))) << what << ": " << line;
       }
     }
-    if (GetParam().answers.empty()) {
+    if (GetParam().answers.empty() && !output_failed) {
       EXPECT_LE(gone.size(), printed + 1) << what;
     }
     if (ended_right && fault_met && !deleted_after_fault && gone == unlinked) ++survived_;
@@ -238,7 +240,7 @@ TEST_P(FaultBinaryTest, EachFailingCallEndsThroughTheFatalLineAndDeletesNothingA
                                     {"DUPEZAP_FAULT_AT", std::to_string(k)},
                                     {"DUPEZAP_FAULT_ERRNO", e}});
         Check(outcome, ExpectedNumbers(call, e), MayBeAnAnswer(e), false,
-              std::string(call) + " #" + std::to_string(k) + " " + e);
+              std::string(call) == "write", std::string(call) + " #" + std::to_string(k) + " " + e);
       }
     }
   }
@@ -260,9 +262,46 @@ TEST_P(FaultBinaryTest, OutputThatKeepsFailingEndsWithTheLastResortReport) {
       EXPECT_NE(outcome.err.find("Défaillance du périphérique dans ligne Pas de numéro"),
                 std::string::npos)
           << k << " " << e << ": " << outcome.err;
-      Check(outcome, {25}, false, true, "write from #" + std::to_string(k) + " on, " + e);
+      Check(outcome, {25}, false, true, true, "write from #" + std::to_string(k) + " on, " + e);
     }
   }
+}
+
+// Output to a file goes out in blocks of a few thousand bytes, not a write
+// per deleted path, and is complete at the end of the run.
+TEST(RedirectedOutput, IsWrittenInBlocks) {
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  const int duplicates = 3000;
+  for (int i = 0; i < duplicates; ++i) {
+    tree.Write("ref/D" + std::to_string(i));
+    tree.Write("del/D" + std::to_string(i));
+  }
+  tree.Write("del/KEEP");
+  ChildSpec spec;
+  spec.binary = FAULT_BINARY;
+  spec.arguments = {"ref", "del", "/Y"};
+  spec.directory = tree.root();
+  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
+                      {"DUPEZAP_FAULT_COUNTS", tree.Path("counts")},
+                      {"DUPEZAP_FAULT_FD", "1"}};
+  spec.output_file = tree.Path("out");
+  const ChildEnd end = RunChild(spec);
+  const std::string out = ReadFile(tree.Path("out"));
+  EXPECT_EQ(end.exit_code, 0) << out;
+  std::map<std::string, long> counts;
+  std::istringstream in(ReadFile(tree.Path("counts")));
+  std::string name;
+  long count;
+  while (in >> name >> count) counts[name] = count;
+  EXPECT_LE(counts["write"], static_cast<long>(out.size() / 4096 + 2)) << out.size();
+  const std::vector<std::string> lines = Lines(out);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.rfind("DEL\\D", 0) == 0; }),
+            duplicates);
+  EXPECT_TRUE(lines.back().ends_with(" 3000 fichier(s) effacé(s).")) << lines.back();
+  EXPECT_EQ(tree.Names("del"), std::set<std::string>{"KEEP"});
 }
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.title; }

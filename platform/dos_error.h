@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
+
+#include "platform/source_location.h"
 
 // The error numbers that the program's operations raise.
 enum DosErrorNumber : int16_t {

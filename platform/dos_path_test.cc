@@ -92,7 +92,8 @@ TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
       {LongPath('\x82', 20, 100, 37), 64},
   };
   for (const auto& [text, number] : cases) {
-    EXPECT_EQ(DosErrorOf([&] { ParseDosPath(text); }), number) << text.substr(0, 40);
+    const Text& path = text;  // a lambda may not capture a structured binding in clang 14
+    EXPECT_EQ(DosErrorOf([&] { ParseDosPath(path); }), number) << text.substr(0, 40);
   }
 }
 

@@ -1,9 +1,10 @@
-// Forced into every file of the fuzz build: clang 14 cannot compile the
-// standard library's std::source_location (it lacks the builtin behind it),
-// so this gives that build a stand-in made of the older builtins, with the
-// same members. Other compilers and newer clangs keep the real one.
+// std::source_location, for every compiler the project builds with: clang 14
+// cannot compile the standard library's own (it lacks the builtin behind it),
+// so it gets a stand-in made of the older builtins, with the same members.
+// Other compilers and newer clangs keep the real one.
 #pragma once
 
+#include <source_location>
 #include <version>
 
 #if defined(__clang__) && !defined(__cpp_lib_source_location) && __cplusplus > 201703L

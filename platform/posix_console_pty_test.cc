@@ -20,6 +20,7 @@
 #include "platform/cp850_codec.h"
 #include "platform/posix_console_pty_question.h"
 #include "platform/test_terminal.h"
+#include "tests/temp_base.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ struct Redirection {
 class ConsoleAtTerminal : public testing::Test {
  protected:
   void SetUp() override {
-    char directory[] = "/tmp/console_pty_XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
-    directory_ = directory;
+    directory_ = MakeTemporaryDirectory("console_pty_XXXXXX");
   }
 
   void TearDown() override {

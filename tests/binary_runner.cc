@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/ordinary_user.h"
+
 namespace {
 
 void Check(bool ok, const char* what) {
@@ -40,6 +42,7 @@ struct Pipe {
                   1);
   PlaceDescriptor(err.write_end, 2);
   setsid();  // no controlling terminal: the screen exists only as a model
+  if (options.as_ordinary_user) BecomeOrdinaryUser();
   ExecDupezap(arguments);
 }
 

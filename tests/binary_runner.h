@@ -18,6 +18,7 @@ struct BinaryOptions {
   std::string directory;                // working directory; empty: the test's
   std::optional<std::string> input;     // standard input; nothing: /dev/null
   std::string output_file;              // when set, standard output goes there
+  bool as_ordinary_user = false;        // run as TheOrdinaryUser() (ordinary_user.h)
 };
 
 // The path of the dupezap binary under test.

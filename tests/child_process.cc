@@ -12,17 +12,19 @@
 #include <stdexcept>
 
 #include "tests/binary_runner.h"
+#include "tests/ordinary_user.h"
+#include "tests/temp_base.h"
 
 namespace {
 
-[[noreturn]] void StartChild(const ChildSpec& spec, int pipe_write, const std::string& input_file) {
+[[noreturn]] void StartChild(const ChildSpec& spec, int pipe_write, int input_fd) {
   if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : spec.environment) setenv(name.c_str(), value.c_str(), 1);
   PlaceDescriptor(spec.error_file.empty() ? open("/dev/null", O_WRONLY)
                                 : open(spec.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
         2);
   switch (spec.in) {
-    case ChildSpec::In::kText: PlaceDescriptor(open(input_file.c_str(), O_RDONLY), 0); break;
+    case ChildSpec::In::kText: PlaceDescriptor(input_fd, 0); break;
     case ChildSpec::In::kNull: PlaceDescriptor(open("/dev/null", O_RDONLY), 0); break;
     case ChildSpec::In::kClosed: close(0); break;
   }
@@ -36,36 +38,44 @@ namespace {
   }
   setsid();  // no controlling terminal
   signal(SIGPIPE, SIG_DFL);
+  if (spec.as_ordinary_user) BecomeOrdinaryUser();
   ExecProgram(spec.binary, spec.arguments);
 }
 
 }  // namespace
 
 Child::Child(const ChildSpec& spec) {
-  std::string& input_file = input_file_;
   if (spec.in == ChildSpec::In::kText) {
-    char name[] = "/tmp/dupezap-input-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    if (write(fd, spec.input.data(), spec.input.size()) != static_cast<ssize_t>(spec.input.size())) {
+    // A file without a name, so that nothing is left behind whatever happens.
+    std::string name = TemporaryBase() + "/dupezap-input-XXXXXX";
+    input_fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (input_fd_ < 0) throw std::runtime_error("mkstemp failed");
+    unlink(name.c_str());
+    if (write(input_fd_, spec.input.data(), spec.input.size()) !=
+            static_cast<ssize_t>(spec.input.size()) ||
+        lseek(input_fd_, 0, SEEK_SET) != 0) {
+      close(input_fd_);
       throw std::runtime_error("input file not written");
     }
-    close(fd);
-    input_file = name;
   }
   int fds[2] = {-1, -1};
   if (spec.out == ChildSpec::Out::kPipe && pipe2(fds, O_CLOEXEC) != 0) {
+    if (input_fd_ >= 0) close(input_fd_);
     throw std::runtime_error("pipe failed");
   }
   pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     if (fds[0] >= 0) close(fds[0]);
     if (fds[1] >= 0) fds[1] = dup(fds[1]);  // without O_CLOEXEC
-    StartChild(spec, fds[1], input_file);
+    StartChild(spec, fds[1], input_fd_);
   }
   if (fds[1] >= 0) close(fds[1]);
   pipe_ = fds[0];
+  if (pid_ < 0) {
+    ClosePipe();
+    if (input_fd_ >= 0) close(input_fd_);
+    throw std::runtime_error("fork failed");
+  }
 }
 
 Child::~Child() {
@@ -74,7 +84,7 @@ Child::~Child() {
     Wait();
   }
   ClosePipe();
-  if (!input_file_.empty()) unlink(input_file_.c_str());
+  if (input_fd_ >= 0) close(input_fd_);
 }
 
 void Child::ClosePipe() {

@@ -24,6 +24,7 @@ struct ChildSpec {
   Out out = Out::kFile;
   std::string output_file;  // with Out::kFile
   std::string error_file;   // standard error; empty: /dev/null
+  bool as_ordinary_user = false;  // run as TheOrdinaryUser() (ordinary_user.h)
 };
 
 struct ChildEnd {
@@ -50,7 +51,7 @@ class Child {
   pid_t pid_ = -1;
   int pipe_ = -1;
   bool waited_ = false;
-  std::string input_file_;
+  int input_fd_ = -1;  // the input text, with In::kText
 };
 
 // Runs the child to its end.

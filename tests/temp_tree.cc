@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tests/ordinary_user.h"
+#include "tests/temp_base.h"
+
 namespace {
 
 void Check(bool ok, const std::string& what) {
@@ -20,9 +23,9 @@ void Check(bool ok, const std::string& what) {
 }  // namespace
 
 TempTree::TempTree() {
-  char pattern[] = "/tmp/dupezap-test-XXXXXX";
-  Check(mkdtemp(pattern) != nullptr, "mkdtemp");
-  root_ = pattern;
+  root_ = MakeTemporaryDirectory("dupezap-test-XXXXXX");
+  // Open to all, so that the ordinary user of a test of permissions reaches it.
+  Check(chmod(root_.c_str(), 0755) == 0, "chmod " + root_);
 }
 
 TempTree::~TempTree() {
@@ -53,6 +56,18 @@ void TempTree::MakeReadOnly(const std::string& relative) const {
 
 void TempTree::Link(const std::string& target, const std::string& relative) const {
   Check(symlink(target.c_str(), Path(relative).c_str()) == 0, "symlink " + relative);
+}
+
+void TempTree::GiveToOrdinaryUser() const {
+  if (!RunsAsRoot()) return;
+  const OrdinaryUser user = TheOrdinaryUser();
+  Check(lchown(root_.c_str(), user.uid, user.gid) == 0, "chown " + root_);
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    Check(lchown(it->path().c_str(), user.uid, user.gid) == 0, "chown " + it->path().string());
+  }
+  if (error) throw std::runtime_error("cannot walk " + root_ + ": " + error.message());
 }
 
 bool TempTree::Exists(const std::string& relative) const {

@@ -1,6 +1,6 @@
-// A throw-away directory tree under /tmp for tests on the real file system:
-// files, directories and links made by relative host path, and a look at
-// what is left.
+// A throw-away directory tree under $TMPDIR (or /tmp) for tests on the real
+// file system: files, directories and links made by relative host path, and
+// a look at what is left.
 #pragma once
 
 #include <set>
@@ -21,6 +21,9 @@ class TempTree {
   void MakeReadOnly(const std::string& relative) const;
   void Link(const std::string& target, const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  // Gives everything made so far to the ordinary user that a test of
+  // permissions runs its program as (nothing to do unless the suite is root).
+  void GiveToOrdinaryUser() const;
 
   // The names in a directory, "." and ".." left out, sorted.
   std::set<std::string> Names(const std::string& relative) const;

@@ -1,9 +1,12 @@
 #include "tests/tmux_screen.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +14,7 @@
 
 #include "tests/binary_runner.h"
 #include "tests/pty_session.h"
+#include "tests/temp_base.h"
 
 namespace {
 
@@ -36,15 +40,55 @@ std::string Capture(const std::string& command) {
   return output;
 }
 
+// Whether the process is there and not a zombie that nobody reaped yet.
+bool Running(int pid) {
+  if (kill(pid, 0) != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t name_end = line.rfind(')');
+  return name_end == std::string::npos || line.compare(name_end, 3, ") Z") != 0;
+}
+
 }  // namespace
 
 bool TmuxScreen::Available() { return system("command -v tmux >/dev/null 2>&1") == 0; }
 
+TmuxScreen::Folder::Folder() {
+  // A socket's path has room for about a hundred bytes.
+  std::string pattern = TemporaryBase() + "/dupezap-tmux-XXXXXX";
+  if (pattern.size() > 80) pattern = "/tmp/dupezap-tmux-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern + " failed");
+  path_ = pattern;
+}
+
+TmuxScreen::Folder::~Folder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+TmuxScreen::Server::~Server() {
+  Capture("tmux -S " + Quote(socket_) + " kill-server 2>/dev/null");
+  if (pid_ <= 0) return;
+  // kill-server only asks: wait for the server to be gone, then make sure.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (Running(pid_)) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
-                       int columns, int rows, Shell shell) {
-  static int sessions = 0;
-  socket_ = "dupezap-test-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-  exit_file_ = "/tmp/" + socket_ + ".exit";
+                       int columns, int rows, Shell shell)
+    : socket_(folder_.path() + "/socket"),
+      exit_file_(folder_.path() + "/exit"),
+      server_(socket_) {
+  if (!Available()) {
+    throw std::runtime_error("tmux is missing: scripts/install-deps installs what the tests need");
+  }
   std::string command = Quote(DupezapPath());
   for (const std::string& a : arguments) command += " " + Quote(a);
   command += "; echo $? > " + Quote(exit_file_);
@@ -52,13 +96,23 @@ TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::str
   if (shell == Shell::kPlain) {
     Tmux("-f /dev/null new-session -d" + size +
          Quote("cd " + Quote(directory) + " && stty sane && clear && " + command + "; sleep 600"));
+    server_.Started(ServerPid());
     return;
   }
   Tmux("-f /dev/null new-session -d" + size +
        Quote("cd " + Quote(directory) + " && PS1='$ ' exec bash --norc --noprofile -i"));
+  server_.Started(ServerPid());
   WaitFor("$");
   Type("clear; " + command);
   Keys({"Enter"});
+}
+
+int TmuxScreen::ServerPid() {
+  const std::string pid = Tmux("display -p '#{pid}'");
+  if (pid.empty() || pid.find_first_not_of("0123456789\n") != std::string::npos) {
+    throw std::runtime_error("the tmux server did not start");
+  }
+  return std::stoi(pid);
 }
 
 void TmuxScreen::ResumeInForeground() {
@@ -72,13 +126,10 @@ void TmuxScreen::Resize(int columns, int rows) {
   Tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
-TmuxScreen::~TmuxScreen() {
-  Tmux("kill-server");
-  std::remove(exit_file_.c_str());
-}
+TmuxScreen::~TmuxScreen() = default;
 
 std::string TmuxScreen::Tmux(const std::string& arguments) {
-  return Capture("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+  return Capture("tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxScreen::Keys(const std::vector<std::string>& keys) {

@@ -21,6 +21,8 @@ class TmuxScreen {
   TmuxScreen(const TmuxScreen&) = delete;
   TmuxScreen& operator=(const TmuxScreen&) = delete;
 
+  // Whether tmux is on the PATH. The constructor fails without it: the
+  // install step (scripts/install-deps) puts it there, and no test skips.
   static bool Available();
 
   // Keys as tmux names them ("Enter", "BSpace", "Left", "C-c", ...).
@@ -57,8 +59,39 @@ class TmuxScreen {
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
-  std::string Tmux(const std::string& arguments);
+  // A folder of the session's own for the server's socket and the exit
+  // code: removed with the server, whatever way the test ends.
+  class Folder {
+   public:
+    Folder();
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    const std::string& path() const { return path_; }
 
+   private:
+    std::string path_;
+  };
+  // The server, ended (kill-server, then its process waited for) when the
+  // session ends, before its folder goes.
+  class Server {
+   public:
+    explicit Server(const std::string& socket) : socket_(socket) {}
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+    void Started(int pid) { pid_ = pid; }
+
+   private:
+    std::string socket_;
+    int pid_ = -1;
+  };
+
+  std::string Tmux(const std::string& arguments);
+  int ServerPid();
+
+  Folder folder_;
   std::string socket_;
   std::string exit_file_;
+  Server server_;
 };

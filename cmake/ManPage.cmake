@@ -1,5 +1,5 @@
 # The manual page dupezap(1): compressed at build time, installed in section
-# 1 of the manual, and linted with the tests when mandoc is at hand.
+# 1 of the manual, and linted with mandoc by the tests.
 
 include(${CMAKE_CURRENT_LIST_DIR}/GzipFile.cmake)
 
@@ -8,11 +8,10 @@ dupezap_gzip_file(_dupezap_man_page "${DUPEZAP_MAN_PAGE}" dupezap.1)
 install(FILES "${_dupezap_man_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(DUPEZAP_TESTS)
-  find_program(DUPEZAP_MANDOC mandoc)
-  if(DUPEZAP_MANDOC)
-    add_test(NAME man_page_lint
-             COMMAND ${DUPEZAP_MANDOC} -T lint -W warning "${DUPEZAP_MAN_PAGE}")
-  else()
-    message(STATUS "mandoc not found: the manual page is not linted")
-  endif()
+  # mandoc is looked for when the test runs, so that a missing one fails the
+  # test with a word on how to get it.
+  add_test(NAME man_page_lint
+           COMMAND sh -c "command -v mandoc >/dev/null || \
+{ echo 'mandoc is missing: scripts/install-deps installs what the tests need'; exit 1; }
+exec mandoc -T lint -W warning \"$0\"" "${DUPEZAP_MAN_PAGE}")
 endif()

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Checks the bash completion of dupezap at each position of its command line,
-# once with the helpers of the bash-completion package (when it is installed)
-# and once with the completion file alone.
+# once with the helpers of the bash-completion package (which must be
+# installed) and once with the completion file alone.
 #
 # Usage: test_completion.sh [COMPLETION_FILE]
 # BASH_COMPLETION_SCRIPT may name the framework's main script.
@@ -121,7 +121,8 @@ status=0
 if find_framework >/dev/null; then
     bash "${BASH_SOURCE[0]}" --mode framework "$completion_file" || status=1
 else
-    echo "bash-completion is not installed: its helpers are not tested"
+    echo "FAIL bash-completion is missing: scripts/install-deps installs what the tests need"
+    status=1
 fi
 bash "${BASH_SOURCE[0]}" --mode plain "$completion_file" || status=1
 exit $status

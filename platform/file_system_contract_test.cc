@@ -1,6 +1,7 @@
 // One set of tests that the real file services, on temporary directories,
 // and the in-memory double must both pass.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include "platform/dos_error_of.h"
 #include "platform/memory_file_system.h"
 #include "platform/posix_file_system.h"
+#include "tests/ordinary_user.h"
+#include "tests/temp_base.h"
 
 namespace {
 
@@ -48,9 +51,11 @@ class FileTree {
   virtual void RemoveDirectory(const std::string& path) = 0;
   // Puts a link to `target` where directory `path` was.
   virtual void ReplaceByLink(const std::string& path, const std::string& target) = 0;
-  // Makes the next listing of `path` meet a refusal to read it; false when
-  // this tree cannot.
-  virtual bool DenyReading(const std::string& path) = 0;
+  // Makes the next listing of `path` meet a refusal to read it.
+  virtual void DenyReading(const std::string& path) = 0;
+  // The DOS error number that `step` ends with (0 when it succeeds), taken
+  // as an ordinary user takes it, whom permission bits stop.
+  virtual int AsOrdinaryUser(const std::function<int()>& step) = 0;
 
   // The absolute host path of the root, and the same as a DOS path.
   const std::string& root() const { return root_; }
@@ -70,9 +75,9 @@ class FileTree {
 class PosixTree : public FileTree {
  public:
   PosixTree() {
-    char name[] = "/tmp/dupezap-files-XXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp");
-    root_ = name;
+    root_ = MakeTemporaryDirectory("dupezap-files-XXXXXX");
+    // The ordinary user that a test of permissions runs as must reach it.
+    if (chmod(root_.c_str(), 0755) != 0) throw std::runtime_error("chmod");
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) == nullptr) throw std::runtime_error("getcwd");
     saved_cwd_ = cwd;
@@ -128,11 +133,28 @@ class PosixTree : public FileTree {
     std::filesystem::rename(Host(path), Host(path + ".moved"));
     MakeSymlink(path, target);
   }
-  bool DenyReading(const std::string& path) override {
-    if (geteuid() == 0) return false;  // the superuser reads anyway
+  void DenyReading(const std::string& path) override {
     if (chmod(Host(path).c_str(), 0) != 0) throw std::runtime_error("chmod");
     denied_.push_back(Host(path));
-    return true;
+  }
+  // Root reads every directory: as root, the step runs in a child that
+  // becomes an ordinary user first, and its exit code carries the number.
+  int AsOrdinaryUser(const std::function<int()>& step) override {
+    if (!RunsAsRoot()) return step();
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+      BecomeOrdinaryUser();
+      _exit(step());
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+      if (errno != EINTR) throw std::runtime_error("waitpid");
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 124) {
+      throw std::runtime_error("the step did not run as an ordinary user");
+    }
+    return WEXITSTATUS(status);
   }
 
  private:
@@ -166,10 +188,10 @@ class MemoryTree : public FileTree {
     files_.Remove(Host(path));
     MakeSymlink(path, target);
   }
-  bool DenyReading(const std::string&) override {
+  void DenyReading(const std::string&) override {
     files_.FailHostOperation(HostOperation::kReadEntries, 1, EACCES);
-    return true;
   }
+  int AsOrdinaryUser(const std::function<int()>& step) override { return step(); }
 
  private:
   MemoryFileSystem files_;
@@ -430,11 +452,15 @@ TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
 }
 
 TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
-  this->tree_.EnterRoot("");  // two levels below the root
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("..\\..\\..\\*.*"); }), kBadFileName);
-  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles("..\\..\\..\\A"); }), kBadFileName);
+  this->tree_.EnterRoot("");
+  // As many ".." as the tree's root is deep climb to C:\, one more above it.
+  const std::string& root = this->tree_.root();
+  Text to_the_top;
+  for (auto n = std::count(root.begin(), root.end(), '/'); n > 0; --n) to_the_top += "..\\";
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(to_the_top + "..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(to_the_top + "..\\A"); }), kBadFileName);
   EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("C:\\..\\*.*"); }), kBadFileName);
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("..\\..\\NOPE\\*.*"); }), 0);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(to_the_top + "NOPE\\*.*"); }), 0);
 }
 
 TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService) {
@@ -446,7 +472,8 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService)
       {this->Dos("D\\A:B"), kBadFileName}, {this->Dos("D\\A\tB"), kBadFileName},
       {this->Dos(Text(256, 'X')), kBadFileName},
   };
-  for (const auto& [path, number] : cases) {
+  for (const auto& [dos_path, number] : cases) {
+    const Text& path = dos_path;  // a lambda may not capture a structured binding in clang 14
     EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(path); }), number) << path;
     EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(path); }), number) << path;
     EXPECT_EQ(DosErrorOf([&] { this->files().IdentifyDirectory(path); }), number) << path;
@@ -456,8 +483,11 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService)
 
 TYPED_TEST(FileSystemContractTest, AnUnreadableDirectoryFailsItsListing) {
   this->MakeFiles("D", {"A.TXT"});
-  if (!this->tree_.DenyReading("D")) GTEST_SKIP() << "the superuser reads every directory";
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(this->Dos("D\\*.*")); }), kPermissionDenied);
+  this->tree_.DenyReading("D");
+  EXPECT_EQ(this->tree_.AsOrdinaryUser([&] {
+    return DosErrorOf([&] { this->files().ListFirst(this->Dos("D\\*.*")); });
+  }),
+            kPermissionDenied);
 }
 
 TYPED_TEST(FileSystemContractTest, IdentifiesDirectoriesWhateverTheSpelling) {

@@ -52,7 +52,6 @@ struct PlaceCase {
 class AnswerPlace : public PromptTest, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
-  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
   const auto [width, length] = GetParam();
   const std::string name(static_cast<size_t>(length - 2), 'n');
   Duplicates({name});
@@ -383,7 +382,6 @@ namespace {
 // What the screen shows after Ctrl+C at a question: "*Rupture*" right behind
 // the "?", the key prompt on the next row, and the end after a key.
 TEST_F(PromptTest, BreakAtAQuestionAsTheScreenShowsIt) {
-  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
   Duplicates({"a"});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
   ASSERT_TRUE(AtQuestion(screen));
@@ -406,7 +404,6 @@ namespace {
 // Ctrl+Z at a question gives the terminal back to the shell; after fg the
 // answer typed so far is shown again and the run goes on from it.
 TEST_F(PromptTest, CtrlZAtAQuestionStopsAndGoesOnAfterFg) {
-  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
   Duplicates({"a"});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25, TmuxScreen::Shell::kInteractive);
   ASSERT_TRUE(AtQuestion(screen));
@@ -426,7 +423,6 @@ TEST_F(PromptTest, CtrlZAtAQuestionStopsAndGoesOnAfterFg) {
 // A terminal made narrower while a question waits: the question asked again
 // puts its answer right after its "?" at the new width.
 TEST_F(PromptTest, AnswerPlaceFollowsANewScreenWidth) {
-  if (!TmuxScreen::Available()) GTEST_SKIP() << "tmux is missing";
   const std::string name(24, 'b');
   Duplicates({name});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);

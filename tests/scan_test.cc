@@ -1,11 +1,13 @@
 // Runs with /Y through the real binary on real directories: what is
 // deleted, what is printed, and how each run ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 
 #include "tests/binary_runner.h"
 #include "tests/temp_tree.h"
+#include "tests/test_name.h"
 
 namespace {
 
@@ -160,6 +162,39 @@ TEST_F(ScanTest, ReadOnlyDuplicateEndsTheRunThroughTheFatalLine) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(tree.Exists("del/a"));
 }
+
+// Directories that the permission bits close to the user who runs the
+// program: the run ends through the fatal line and deletes nothing. As root,
+// the program runs as an ordinary user, whom the bits stop.
+struct ClosedCase {
+  std::string title;
+  std::string directory;
+  mode_t mode;
+};
+
+class ClosedDirectory : public ScanTest, public testing::WithParamInterface<ClosedCase> {};
+
+TEST_P(ClosedDirectory, EndsTheRunThroughTheFatalLineAndDeletesNothing) {
+  Files("ref", {"a", "b"});
+  Files("del", {"a", "b", "c"});
+  tree.GiveToOrdinaryUser();
+  ASSERT_EQ(chmod(tree.Path(GetParam().directory).c_str(), GetParam().mode), 0);
+  BinaryRun run =
+      RunDupezap({"ref", "del", "/Y"}, {.directory = tree.root(), .as_ordinary_user = true});
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty()) << run.err;
+  EXPECT_EQ(lines.back().rfind("ERREUR FATALE: ", 0), 0u) << run.out;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{"a", "b"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsAnOrdinaryUser, ClosedDirectory,
+    testing::Values(ClosedCase{"reference unreadable", "ref", 0},
+                    ClosedCase{"deletion directory unreadable", "del", 0},
+                    ClosedCase{"deletion directory read only", "del", 0555}),
+    [](const auto& info) { return TestNameOf(info.param.title); });
 
 // Every reference name is found whatever the length of the listing.
 TEST_F(ScanTest, LongReferenceListingsAreFoundWhole) {

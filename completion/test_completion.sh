@@ -38,9 +38,11 @@ run_mode() {
     # the tree stays global: the exit trap removes it
     tree=$(mktemp -d) || exit 1
     trap 'rm -rf "$tree"' EXIT
-    mkdir -p "$tree/ref" "$tree/del" "$tree/Mes documents"
+    mkdir -p "$tree/ref" "$tree/del" "$tree/Mes documents" "$tree/work/backup.2024/photos" \
+        "$tree/work/ref.d" "$tree/work/.cache"
     touch "$tree/ref/a.txt" "$tree/ref/b.txt" "$tree/ref/A1.TXT" \
-        "$tree/readme.txt" "$tree/del/a.txt"
+        "$tree/readme.txt" "$tree/del/a.txt" "$tree/work/notes.txt"
+    ln -s backup.2024 "$tree/work/last"
     cd "$tree" || exit 1
 
     # expect NAME EXPECTED WORD...: completes the last WORD of "dupezap WORD..."
@@ -73,21 +75,49 @@ run_mode() {
     expect "reference: a file specification's start" \
         "ref/A1.TXT" ref/A
     expect "deletion: directories only" \
-        "Mes documents${nl}del${nl}ref" ref/ ""
+        "Mes documents${nl}del${nl}ref${nl}work" ref/ ""
     expect "deletion: a directory with a blank" \
         "Mes documents" ref/ M
     expect "deletion: no file" \
         "" ref/ readme
-    expect "option: /Y offered" \
-        "/Y" ref/ del/ ""
+    expect "reference: dotted directories and a link to one" \
+        "work/.cache${nl}work/backup.2024${nl}work/last${nl}work/notes.txt${nl}work/ref.d" work/
+    expect "reference: inside a dotted directory" \
+        "work/backup.2024/photos" work/backup.2024/
+    expect "deletion: dotted directories and a link to one" \
+        "work/.cache${nl}work/backup.2024${nl}work/last${nl}work/ref.d" ref/ work/
+    expect "deletion: a dotted directory's start" \
+        "work/ref.d" ref/ work/ref
+    expect "deletion: inside a dotted directory" \
+        "work/backup.2024/photos" ref/ work/backup.2024/
+    expect "deletion: the parent directory" \
+        ".." ref/ ..
+    expect "deletion: from the working directory" \
+        "./Mes documents${nl}./del${nl}./ref${nl}./work" ref/ ./
+    expect "deletion: from the parent directory" \
+        "../$(basename "$tree")" ref/ "../$(basename "$tree")"
+    expect "options: --help, --version and -h" \
+        "--help${nl}--version${nl}-h" -
+    expect "options: --version" \
+        "--version" --v
+    expect "option: /Y and /L offered" \
+        "/L${nl}/Y" ref/ del/ ""
     expect "option: /y completed as /Y" \
         "/Y" ref/ del/ /y
-    expect "option: nothing but /Y" \
+    expect "option: /l completed as /L" \
+        "/L" ref/ del/ /l
+    expect "option: nothing but /Y and /L" \
         "" ref/ del/ x
     expect "nothing after the third word" \
         "" ref/ del/ /Y ""
     expect "nothing after a help request" \
         "" '/?' ""
+    expect "nothing after --help" \
+        "" --help ""
+    expect "nothing after -h" \
+        "" -h ""
+    expect "nothing after --version" \
+        "" --version ""
     if [[ $mode == framework ]]; then
         expect "reference: a quoted file specification" \
             "ref/A1.TXT" "'ref/A"

@@ -84,9 +84,9 @@ bool EndsInSeparator(const std::string& text) {
 // The host paths that the run may delete: the visible ordinary files of the
 // deletion directory whose names stand in the reference listing, worked out
 // from the words as the usage screen describes them. `all_asked` tells
-// whether the run deletes without asking.
+// whether the run deletes without asking, `list_only` whether it only lists.
 std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
-                                 bool& all_asked) {
+                                 bool& all_asked, bool& list_only) {
   std::vector<std::string> words(3);
   for (size_t slot = 0; slot < arguments.size() && slot < words.size(); ++slot) {
     if (!IsWord(arguments[slot])) continue;
@@ -99,6 +99,7 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
     return {};
   }
   all_asked = words[2] == "/Y";
+  list_only = words[2] == "/L";
   std::string reference = words[0];
   std::string deletion = words[1];
   if (reference.empty() || reference == "/?" || reference == "-?" || reference == "?") return {};
@@ -159,11 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  outcome.exit_code == kExitUsage,
              "the run ends through one of its ways");
   bool all_asked = false;
-  const std::set<std::string> duplicates = Duplicates(tree, scenario.arguments, all_asked);
+  bool list_only = false;
+  const std::set<std::string> duplicates =
+      Duplicates(tree, scenario.arguments, all_asked, list_only);
   std::set<std::string> deleted;
   for (const std::string& path : before) {
     if (!after.contains(path)) deleted.insert(path);
   }
+  if (list_only) FUZZ_CHECK(deleted.empty(), "a list-only run deletes nothing");
   for (const std::string& path : deleted) {
     if (!duplicates.contains(path)) std::fprintf(stderr, "deleted: %s\n", path.c_str());
     FUZZ_CHECK(duplicates.contains(path), "only duplicates of the deletion directory go");

@@ -16,6 +16,7 @@ struct RunState {
   Text CurrentName;  // the full path of the duplicate in hand
   int64_t DeletedCount = 0;  // files deleted and gone
   int64_t ErrorCount = 0;    // deletions after which the file was still listed
+  int64_t ListedCount = 0;   // duplicates shown by a list-only run
   char Answer = 0;           // the answer's first character, or a blank
 };
 
@@ -23,3 +24,7 @@ struct RunState {
 inline bool DeletesWithoutAsking(const RunState& state) {
   return state.Params[2] == "/Y";
 }
+
+// Slot 3 holds exactly "/L" (typed in either case): show each duplicate that
+// a run with /Y would delete, and delete nothing.
+inline bool ListsOnly(const RunState& state) { return state.Params[2] == "/L"; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dupes/delete_duplicate.h"
+#include "dupes/list_duplicate.h"
 #include "dupes/name_pool.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
@@ -26,7 +27,11 @@ void SettleEntry(RunContext& run, std::string_view bare_name) {
   if (IsReferenceName(run.references, run.files, state.RefPattern, bare_name) != -1) return;
   state.CurrentName = state.DelPrefix;
   state.CurrentName += bare_name;
-  if (DeletesWithoutAsking(state)) {
+  // A list-only run shows exactly what a run with /Y would delete: it takes
+  // the same road up to the deletion itself.
+  if (ListsOnly(state)) {
+    ListDuplicate(run);
+  } else if (DeletesWithoutAsking(state)) {
     DeleteDuplicate(run);
   } else {
     ConfirmAndDelete(run);

@@ -6,7 +6,10 @@
 int PrintSummary(RunContext& run) {
   const RunState& state = run.state;
   if (state.ErrorCount > 0) run.console.PrintLine(NumberText(state.ErrorCount) + " erreur(s)!");
-  if (state.DeletedCount == 0) {
+  if (ListsOnly(state) && state.ListedCount > 0) {
+    // Six blanks and the number's own leading blank, as for deleted files.
+    run.console.PrintLine("      " + NumberText(state.ListedCount) + " doublon(s) trouv\x82(s).");
+  } else if (state.DeletedCount == 0) {
     run.console.PrintLine("       Ancun doublon trouv\x82 de " + state.RefPattern + " dans " +
                           state.DelPattern);
   } else {

@@ -3,7 +3,8 @@
 
 #include "main/run_context.h"
 
-// Prints the error count (if any), then the count of deleted files or the
-// line that says that no duplicate was found. Gives the exit code: 1 when
+// Prints the error count (if any), then the count of deleted files (of
+// listed duplicates in a list-only run) or the line that says that no
+// duplicate was found. Gives the exit code: 1 when
 // deletions failed, else 0.
 int PrintSummary(RunContext& run);

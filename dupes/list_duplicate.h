@@ -1,0 +1,9 @@
+// Shows the duplicate in hand, in a run that only lists: its full path
+// (CurrentName), printed as a deletion without asking prints it.
+#pragma once
+
+#include "main/run_context.h"
+
+// Prints CurrentName on a line of its own and adds 1 to ListedCount; the
+// file is left as it is.
+void ListDuplicate(RunContext& run);

@@ -33,10 +33,6 @@ volatile sig_atomic_t screen_resized = 0;
 
 extern "C" void NoteResize(int) { screen_resized = 1; }
 
-volatile sig_atomic_t continued = 0;
-
-extern "C" void NoteContinue(int) { continued = 1; }
-
 // Code page 850 text as the host shows it: UTF-8; a terminal also needs a
 // carriage return before each line feed.
 std::string HostBytes(const Text& text, bool terminal) {
@@ -260,23 +256,14 @@ bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor) {
   return false;
 }
 
-// Ctrl+Z: the terminal goes back to the shell as it was and the program
-// stops; when it goes on, raw mode again and the line typed so far shown anew.
-// Where the program cannot stop (stopping switched off, or no shell left to
-// continue it), the key means nothing.
+// Ctrl+Z: the program stops, with the terminal given back to the shell as it
+// was at the start (TerminalModes); when it goes on, raw mode again and the
+// line typed so far shown anew. Where the program cannot stop (stopping
+// switched off, or no shell left to continue it), the key means nothing.
 void PosixConsole::Suspend(LineEditor& editor) {
-  struct sigaction note_continue = {};
-  note_continue.sa_handler = NoteContinue;
-  sigemptyset(&note_continue.sa_mask);
-  note_continue.sa_flags = SA_RESTART;
-  struct sigaction previous = {};
-  sigaction(SIGCONT, &note_continue, &previous);
-  continued = 0;
-  keyboard_.Restore();
+  TerminalModes::TakeContinued();
   raise(SIGTSTP);
-  sigaction(SIGCONT, &previous, nullptr);
-  keyboard_.EnterRaw();
-  if (!continued) {
+  if (!TerminalModes::TakeContinued()) {
     editor.Apply(Key{KeyKind::kUnknown, 0});
     return;
   }

@@ -1,36 +1,44 @@
-// The settings of the keyboard's terminal: kept as they were when the run
-// started, switched to raw mode (bytes as typed, no echo, no signals from
-// keys, no output processing) while a line is edited or a key awaited, and
-// put back on every way out. For the run, a break key that the terminal
-// turns into a signal leaves the output not yet shown in place (NOFLSH).
+// The settings of the keyboard's terminal. Those found at the start are the
+// ones put back on every way out, and whenever the program stops (Ctrl+Z),
+// so that the shell gets the terminal back as it gave it. While the program
+// runs in the terminal's foreground it holds settings of its own: the run's
+// (no echo, since nothing is read then, and NOFLSH, so that a break key that
+// the terminal turns into a signal leaves the output not yet shown in place)
+// and, while a line is edited or a key awaited, raw mode (bytes as typed, no
+// echo, no signals from keys, no output processing). When it goes on after a
+// stop, in the foreground, it takes its settings back.
 #pragma once
 
 #include <termios.h>
 
 class TerminalModes {
  public:
-  // Keeps the settings of `fd` when it is a terminal, and sets NOFLSH when
-  // the run has the terminal in the foreground.
+  // Keeps the settings of `fd` when it is a terminal, takes the run's
+  // settings when the run has it in the foreground, and handles SIGTSTP and
+  // SIGCONT for its life. At most one lives at a time.
   explicit TerminalModes(int fd);
-  // The settings kept at the start, NOFLSH as it was.
+  // The settings kept at the start, and the stop and continue signals as
+  // they were handled before.
   ~TerminalModes();
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
   // Raw mode; a terminal that refuses it is a device failure (DosError 57).
+  // In the background it is only noted, and taken once the program is in
+  // the foreground again.
   void EnterRaw();
   // The run's settings, when raw mode is on.
   void Restore() noexcept;
 
- private:
-  bool Apply(const struct termios& settings) noexcept;
+  // Whether the program has gone on after a stop since the last call
+  // (SIGCONT came); ContinueNoted asks without taking the note. Both may be
+  // called while the stop and continue signals are held.
+  static bool TakeContinued();
+  static bool ContinueNoted();
 
-  int fd_;
+ private:
   bool kept_ = false;
   bool raw_ = false;
-  bool held_ = false;  // the run's settings differ from the original ones
-  struct termios original_ = {};
-  struct termios run_ = {};
 };
 
 // Raw mode for the life of the scope.

@@ -189,12 +189,17 @@ TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
   EXPECT_TRUE(std::regex_search(session.output(),
                                 std::regex(R"(\?\r*\n?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r*\nAppuyez sur une touche pour retourner au système)")))
       << session.output();
-  // Keys typed during the prompt's pause are discarded: the key comes after.
+  // Keys typed during the prompt's pause are discarded, and not echoed: the
+  // key comes after.
+  session.Send("w");
   std::this_thread::sleep_for(std::chrono::seconds(1));
   session.Send("x");
   EXPECT_EQ(session.Wait(), 128 + GetParam().signal_number);
   EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
   EXPECT_EQ(session.output().find("fichier(s)"), std::string::npos);
+  const std::string after_prompt =
+      session.output().substr(session.output().find("retourner au système"));
+  EXPECT_EQ(after_prompt.find_first_of("wx"), std::string::npos) << after_prompt;
   EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
 }
 
@@ -418,6 +423,43 @@ TEST_F(PromptTest, CtrlZAtAQuestionStopsAndGoesOnAfterFg) {
   EXPECT_TRUE(screen.WaitFor("1 fichier(s) effac"));
   EXPECT_EQ(screen.WaitForExit(), 0);
   EXPECT_FALSE(tree.Exists("d/a"));
+}
+
+// The terminal's settings as the shell had them before the run are the ones
+// it finds again while the program is stopped (by Ctrl+Z at a question, or
+// by a stop signal from outside) and after the end. dash keeps no settings
+// of its own across a job's stop, so what it shows is what the program left.
+TEST_F(PromptTest, SettingsOfTheStartComeBackAtEveryStopAndAtTheEnd) {
+  Duplicates({"a", "b"});
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25, TmuxScreen::Shell::kInteractivePosix);
+  ASSERT_TRUE(AtQuestion(screen));
+  const std::string start = screen.SettingsAtStart();
+  ASSERT_FALSE(start.empty());
+  auto stops = [&] {
+    int count = 0;
+    for (const std::string& row : screen.Rows()) count += row.find("Stopped") != std::string::npos;
+    return count;
+  };
+  screen.Type("o");
+  ASSERT_TRUE(screen.WaitFor("?o"));
+  screen.Keys({"C-z"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return stops() == 1; }));
+  EXPECT_EQ(screen.Settings(), start) << "stopped by Ctrl+Z";
+  screen.ResumeInForeground();
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Keys({"Enter"});
+  ASSERT_TRUE(screen.WaitFor("D\\a (Oui") && screen.WaitFor("D\\b (Oui"));
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  kill(screen.ProgramPid(), SIGTSTP);
+  ASSERT_TRUE(screen.WaitUntil([&] { return stops() == 2; }));
+  EXPECT_EQ(screen.Settings(), start) << "stopped by a signal";
+  screen.ResumeInForeground();
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Type("n");
+  screen.Keys({"Enter"});
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_EQ(screen.Settings(), start) << "at the end";
+  EXPECT_EQ(tree.Names("d").size(), 1u);
 }
 
 // A terminal made narrower while a question waits: the question asked again

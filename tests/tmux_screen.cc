@@ -85,6 +85,7 @@ TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::str
                        int columns, int rows, Shell shell)
     : socket_(folder_.path() + "/socket"),
       exit_file_(folder_.path() + "/exit"),
+      settings_file_(folder_.path() + "/stty"),
       server_(socket_) {
   if (!Available()) {
     throw std::runtime_error("tmux is missing: scripts/install-deps installs what the tests need");
@@ -99,11 +100,13 @@ TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::str
     server_.Started(ServerPid());
     return;
   }
+  const std::string interactive =
+      shell == Shell::kInteractive ? "bash --norc --noprofile -i" : "dash -i";
   Tmux("-f /dev/null new-session -d" + size +
-       Quote("cd " + Quote(directory) + " && PS1='$ ' exec bash --norc --noprofile -i"));
+       Quote("cd " + Quote(directory) + " && PS1='$ ' exec " + interactive));
   server_.Started(ServerPid());
   WaitFor("$");
-  Type("clear; " + command);
+  Type("clear; stty -g > " + Quote(settings_file_) + "; " + command);
   Keys({"Enter"});
 }
 
@@ -127,6 +130,32 @@ void TmuxScreen::Resize(int columns, int rows) {
 }
 
 TmuxScreen::~TmuxScreen() = default;
+
+std::string TmuxScreen::PaneTerminal() {
+  std::string terminal = Tmux("display -p -t 0 '#{pane_tty}'");
+  terminal.erase(terminal.find_last_not_of('\n') + 1);
+  return terminal;
+}
+
+std::string TmuxScreen::Settings() {
+  std::string settings = Capture("stty -g -F " + Quote(PaneTerminal()) + " 2>/dev/null");
+  settings.erase(settings.find_last_not_of('\n') + 1);
+  return settings;
+}
+
+std::string TmuxScreen::SettingsAtStart() {
+  std::string settings;
+  std::ifstream(settings_file_) >> settings;
+  return settings;
+}
+
+int TmuxScreen::ProgramPid() {
+  const std::string shell = std::to_string(std::stoi(Tmux("display -p -t 0 '#{pane_pid}'")));
+  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+  int pid = -1;
+  children >> pid;
+  return pid;
+}
 
 std::string TmuxScreen::Tmux(const std::string& arguments) {
   return Capture("tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null");
@@ -180,9 +209,7 @@ bool TmuxScreen::WaitForCursor(int row, int column, std::chrono::milliseconds ti
 }
 
 bool TmuxScreen::WaitForKeyboard(std::chrono::milliseconds timeout) {
-  std::string terminal = Tmux("display -p -t 0 '#{pane_tty}'");
-  terminal.erase(terminal.find_last_not_of('\n') + 1);
-  const int fd = open(terminal.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  const int fd = open(PaneTerminal().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
   const bool raw = WaitForRawKeyboard(fd, timeout);
   close(fd);

@@ -10,8 +10,10 @@
 class TmuxScreen {
  public:
   // How the program is started: by a plain shell line, or typed into an
-  // interactive shell with job control (so that Ctrl+Z and fg work).
-  enum class Shell { kPlain, kInteractive };
+  // interactive shell with job control (so that Ctrl+Z and fg work): bash,
+  // or dash, which keeps no terminal settings of its own across a job's
+  // stop, so that the settings seen then are those the program left.
+  enum class Shell { kPlain, kInteractive, kInteractivePosix };
 
   // Starts the program in a detached tmux window of the given size; the shell
   // line that runs it records the exit code for WaitForExit.
@@ -39,6 +41,14 @@ class TmuxScreen {
   // In the interactive shell, after the program was stopped: fg, and the
   // exit code of the program once it ends.
   void ResumeInForeground();
+
+  // The terminal's settings as `stty -g` gives them: now, and as the
+  // interactive shell had them right before it started the program.
+  std::string Settings();
+  std::string SettingsAtStart();
+  // The program's process, started by the interactive shell; -1 when it has
+  // none running.
+  int ProgramPid();
 
   // Gives the window a new size, as a user resizing the terminal would.
   void Resize(int columns, int rows);
@@ -89,9 +99,11 @@ class TmuxScreen {
 
   std::string Tmux(const std::string& arguments);
   int ServerPid();
+  std::string PaneTerminal();
 
   Folder folder_;
   std::string socket_;
   std::string exit_file_;
+  std::string settings_file_;
   Server server_;
 };

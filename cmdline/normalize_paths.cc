@@ -15,16 +15,28 @@ bool IsBareDirectory(const Text& reference) {
 
 bool IsBareDrive(const Text& path) { return path.size() == 2 && path[1] == ':'; }
 
+void NormalizeReference(Text& pattern) {
+  if (IsBareDirectory(pattern)) {
+    if (!EndsInSeparator(pattern)) pattern += '\\';
+    pattern += "*.*";
+  }
+}
+
+// Gives the prefix; the pattern gets "*.*" behind it.
+Text NormalizeDeletion(Text& pattern) {
+  if (!IsBareDrive(pattern) && !EndsInSeparator(pattern)) pattern += '\\';
+  Text prefix = pattern;
+  pattern += "*.*";
+  return prefix;
+}
+
 }  // namespace
 
 void NormalizePaths(RunState& state) {
-  if (IsBareDirectory(state.RefPattern)) {
-    if (!EndsInSeparator(state.RefPattern)) state.RefPattern += '\\';
-    state.RefPattern += "*.*";
-  }
-  if (!IsBareDrive(state.DelPattern) && !EndsInSeparator(state.DelPattern)) {
-    state.DelPattern += '\\';
-  }
-  state.DelPrefix = state.DelPattern;
-  state.DelPattern += "*.*";
+  state.TypedRefPattern = state.RefPattern;
+  state.TypedDelPattern = state.DelPattern;
+  NormalizeReference(state.RefPattern);
+  NormalizeReference(state.TypedRefPattern);
+  state.DelPrefix = NormalizeDeletion(state.DelPattern);
+  NormalizeDeletion(state.TypedDelPattern);
 }

@@ -1,17 +1,22 @@
 #include "dupes/delete_duplicate.h"
 
+#include "dupes/duplicate_check.h"
 #include "platform/dos_error.h"
 
 namespace {
 
-// The deletion fails with "not found" also when the file went away since the
-// listing; only the file still standing makes it a failure.
-bool Delete(RunContext& run) {
+bool StillThere(RunContext& run, std::string_view name) {
+  return run.files.StateOf(*run.deletion, name) != FileState::kNone;
+}
+
+// The removal fails with "not found" also when the file went away since the
+// check; only the file still standing makes it a failure.
+bool Remove(RunContext& run, std::string_view name) {
   try {
-    run.files.DeleteFiles(run.state.CurrentName);
+    run.files.RemoveFile(*run.deletion, name);
     return true;
   } catch (const DosError& failure) {
-    if (failure.number() != kFileNotFound || run.files.ListsExactly(run.state.CurrentName)) throw;
+    if (failure.number() != kFileNotFound || StillThere(run, name)) throw;
     return false;
   }
 }
@@ -19,11 +24,16 @@ bool Delete(RunContext& run) {
 }  // namespace
 
 // A case twin of the deleted file (a.txt beside A.TXT) is another file: only
-// the very name deleted still listed makes the deletion a failure.
+// the very name deleted still standing makes the deletion a failure.
 void DeleteDuplicate(RunContext& run) {
   RunState& state = run.state;
-  if (!Delete(run)) return;
-  if (run.files.ListsExactly(state.CurrentName)) {
+  const std::string_view name = CurrentBareName(state);
+  const FileState duplicate = CheckDuplicate(run, name);
+  if (duplicate == FileState::kNone) return;
+  // Refused here, since the host lets a privileged user remove it anyway.
+  if (duplicate == FileState::kReadOnly) throw DosError(kPathFileAccessError);
+  if (!Remove(run, name)) return;
+  if (StillThere(run, name)) {
     run.console.PrintLine(state.CurrentName + " [ERREUR]");
     ++state.ErrorCount;
     return;

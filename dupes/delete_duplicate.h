@@ -1,12 +1,14 @@
-// Deletes the duplicate in hand (its full path in CurrentName) and checks, by
-// listing its exact path, that it is gone; counts the outcome.
+// Deletes the duplicate in hand (its full path in CurrentName) from the held
+// deletion directory, by its bare name, and checks that it is gone; counts
+// the outcome.
 #pragma once
 
 #include "main/run_context.h"
 
-// On return either the file is gone and DeletedCount grew by 1 (its path is
-// printed when deleting without asking), or it is still listed: its path and
-// " [ERREUR]" are printed and ErrorCount grew by 1. A file that another
-// program removed since the listing is passed over: nothing is printed or
-// counted.
+// Checks first that the duplicate and its reference copy still stand: when
+// either went, the duplicate is passed over, with nothing printed or
+// counted. A read-only duplicate ends the run with DosError 75. Otherwise on
+// return either the file is gone and DeletedCount grew by 1 (its path is
+// printed when deleting without asking), or it is still there: its path and
+// " [ERREUR]" are printed and ErrorCount grew by 1.
 void DeleteDuplicate(RunContext& run);

@@ -3,8 +3,10 @@
 namespace {
 
 void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
+                          const std::shared_ptr<HeldDirectory>& directory,
                           const Text& ref_pattern) {
-  for (Text name = files.ListFirst(ref_pattern); !name.empty(); name = files.ListNext()) {
+  for (Text name = files.ListFirst(directory, ref_pattern); !name.empty();
+       name = files.ListNext()) {
     references.NameCache.insert(references.pool.Add(name));
   }
   references.built = true;
@@ -13,7 +15,8 @@ void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
 }  // namespace
 
 int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
+                        const std::shared_ptr<HeldDirectory>& directory,
                         const Text& ref_pattern, std::string_view name) {
-  if (!references.built) ReadReferenceListing(references, files, ref_pattern);
+  if (!references.built) ReadReferenceListing(references, files, directory, ref_pattern);
   return references.NameCache.contains(name) ? -1 : 0;
 }

@@ -1,9 +1,10 @@
-// The reference names, read from the listing of the reference pattern once,
-// at the first lookup, and then looked up in memory. Names compare exactly,
-// byte for byte.
+// The reference names, read from the listing of the reference pattern in the
+// held reference directory once, at the first lookup, and then looked up in
+// memory. Names compare exactly, byte for byte.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -17,8 +18,9 @@ struct ReferenceNames {
   std::unordered_set<std::string_view> NameCache;
 };
 
-// -1 when `name` is among the names that the listing of `ref_pattern` gives,
-// 0 when it is not. The first call lists the reference pattern, which
-// abandons any listing in progress.
+// -1 when `name` is among the names that the listing of `ref_pattern` in
+// `directory` gives, 0 when it is not. The first call lists the reference
+// pattern, which abandons any listing in progress.
 int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
+                        const std::shared_ptr<HeldDirectory>& directory,
                         const Text& ref_pattern, std::string_view name);

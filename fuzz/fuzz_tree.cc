@@ -145,26 +145,29 @@ std::optional<std::string> FuzzTree::Follow(const std::string& path) const {
   return std::nullopt;
 }
 
-// The directory entered from `directory` by the component `name`: the entry
-// of that very name, else the first in byte order that agrees ignoring case.
-std::optional<std::string> FuzzTree::Enter(const std::string& directory,
-                                           const std::string& name) const {
+std::optional<std::string> FuzzTree::EntryNamed(const std::string& directory,
+                                                const std::string& name) const {
   const std::optional<std::string> host_name = Cp850ToUtf8(name);
   if (!host_name) return std::nullopt;
   for (const TreeEntry* child : Children(directory)) {
-    if (HostBaseName(child->path) == *host_name) return Follow(child->path);
+    if (HostBaseName(child->path) == *host_name) return child->path;
   }
   std::vector<std::string> candidates;
   for (const TreeEntry* child : Children(directory)) {
     const std::string base = HostBaseName(child->path);
-    const std::optional<std::string> cp850 = Utf8ToCp850(base);
-    if (cp850 && FoldCase(base) == FoldCase(*host_name)) candidates.push_back(child->path);
+    if (Utf8ToCp850(base) && FoldCase(base) == FoldCase(*host_name)) {
+      candidates.push_back(child->path);
+    }
   }
-  std::sort(candidates.begin(), candidates.end());
-  for (const std::string& candidate : candidates) {
-    if (std::optional<std::string> entered = Follow(candidate)) return entered;
-  }
-  return std::nullopt;
+  if (candidates.size() != 1) return std::nullopt;
+  return candidates.front();
+}
+
+// The directory entered from `directory` by the component `name`.
+std::optional<std::string> FuzzTree::Enter(const std::string& directory,
+                                           const std::string& name) const {
+  const std::optional<std::string> entry = EntryNamed(directory, name);
+  return entry ? Follow(*entry) : std::nullopt;
 }
 
 std::optional<std::string> FuzzTree::ResolveDirectory(const std::string& text) const {
@@ -218,16 +221,23 @@ std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) cons
   if (split.last.empty() && (pattern.empty() || !IsSeparator(pattern.back()))) return names;
   const std::optional<std::string> directory = ResolveDirectory(split.directory);
   if (!directory) return names;
+  if (!split.last.empty() && !HasWildcard(split.last)) {
+    // A name without wildcards stands for one entry, which is listed when it
+    // is a visible ordinary file.
+    const std::optional<std::string> entry = EntryNamed(*directory, split.last);
+    if (entry && OrdinaryFile(*directory, *Utf8ToCp850(HostBaseName(*entry)))) {
+      names.insert(*Utf8ToCp850(HostBaseName(*entry)));
+    }
+    return names;
+  }
   for (const TreeEntry* child : Children(*directory)) {
     if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
     const std::optional<std::string> name = ShownName(HostBaseName(child->path));
     if (!name) continue;
-    const std::string host_last = Cp850ToUtf8(split.last).value_or("");
-    const std::string host_name = HostBaseName(child->path);
-    const bool taken = split.last.empty()    ? true
-                       : HasWildcard(split.last) ? OracleMatchComponent(host_last, host_name)
-                                                 : FoldCase(host_last) == FoldCase(host_name);
-    if (taken) names.insert(*name);
+    if (split.last.empty() ||
+        OracleMatchComponent(Cp850ToUtf8(split.last).value_or(""), HostBaseName(child->path))) {
+      names.insert(*name);
+    }
   }
   return names;
 }
@@ -236,6 +246,16 @@ std::optional<std::string> FuzzTree::OrdinaryFile(const std::string& directory,
                                                   const std::string& name) const {
   for (const TreeEntry* child : Children(directory)) {
     if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
+    const std::optional<std::string> shown = ShownName(HostBaseName(child->path));
+    if (shown && *shown == name) return child->path;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FuzzTree::RemovableEntry(const std::string& directory,
+                                                    const std::string& name) const {
+  for (const TreeEntry* child : Children(directory)) {
+    if (child->kind == TreeKind::kDirectory) continue;
     const std::optional<std::string> shown = ShownName(HostBaseName(child->path));
     if (shown && *shown == name) return child->path;
   }

@@ -43,8 +43,17 @@ class FuzzTree {
   std::optional<std::string> OrdinaryFile(const std::string& directory,
                                           const std::string& name) const;
 
+  // The host path of the visible entry `name` of host directory `directory`
+  // that a removal may take: anything but a directory itself.
+  std::optional<std::string> RemovableEntry(const std::string& directory,
+                                            const std::string& name) const;
+
  private:
   std::optional<std::string> Enter(const std::string& directory, const std::string& name) const;
+  // The host path of the entry that `name` stands for in `directory`: the one
+  // of that very name, else the one that agrees with it ignoring case.
+  std::optional<std::string> EntryNamed(const std::string& directory,
+                                        const std::string& name) const;
   std::optional<std::string> Follow(const std::string& path) const;
   // Host names in `directory`, with their kinds.
   std::vector<const TreeEntry*> Children(const std::string& directory) const;

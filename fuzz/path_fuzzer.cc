@@ -1,7 +1,7 @@
 // Fuzzes the path services: the well-formedness judgement of a DOS path, the
-// wildcard matcher against a plain matcher of its own, and listings and
-// deletions of any pattern over the small in-memory tree against a plain
-// model of that tree.
+// wildcard matcher against a plain matcher of its own, and held directories,
+// listings, states and removals of any pattern over the small in-memory tree
+// against a plain model of that tree.
 //
 // Input: a pattern, then optionally a line end and a name to match against
 // the pattern's last component.
@@ -103,15 +103,16 @@ void CheckMatcher(const std::string& pattern, const std::string& name) {
 
 std::set<std::string> ListAll(MemoryFileSystem& files, const std::string& pattern) {
   std::set<std::string> names;
-  for (Text name = files.ListFirst(pattern); !name.empty(); name = files.ListNext()) {
+  const std::shared_ptr<HeldDirectory> directory = files.HoldDirectory(pattern);
+  if (!directory) return names;
+  for (Text name = files.ListFirst(directory, pattern); !name.empty(); name = files.ListNext()) {
     FUZZ_CHECK(names.insert(name).second, "a listing gives each name once");
   }
   return names;
 }
 
 // A path that climbs above the root from the working directory is refused
-// as malformed once the listing looks for its directory, which a pattern
-// that names no file never does.
+// as malformed once the directory is looked for.
 void CheckListing(const std::string& pattern, const Judgement& judgement) {
   const FuzzTree tree;
   MemoryFileSystem files;
@@ -119,9 +120,8 @@ void CheckListing(const std::string& pattern, const Judgement& judgement) {
   const bool climbs = judgement.number == 0 && judgement.climbs;
   try {
     const std::set<std::string> listed = ListAll(files, pattern);
-    FUZZ_CHECK(judgement.number == 0, "a malformed pattern lists nothing");
-    FUZZ_CHECK(climbs ? listed.empty() : listed == tree.ExpectedListing(pattern),
-               "the listing agrees with the model");
+    FUZZ_CHECK(judgement.number == 0 && !climbs, "a malformed pattern is not held");
+    FUZZ_CHECK(listed == tree.ExpectedListing(pattern), "the listing agrees with the model");
   } catch (const DosError& failure) {
     const int expected = climbs ? kBadFileName : judgement.number;
     FUZZ_CHECK(expected != 0 && failure.number() == expected,
@@ -129,38 +129,40 @@ void CheckListing(const std::string& pattern, const Judgement& judgement) {
   }
 }
 
-// For a well-formed path that stays inside the tree and names one file: the
-// exact-name check and the directory's identity agree with the model. A
-// last component "." or ".." is worked out on the text first, which the
-// model's directory part does not see.
-void CheckExactPath(MemoryFileSystem& files, const std::string& path, const Judgement& judgement,
-                    bool names_directory, bool names_file) {
-  const SplitPattern split = SplitDosPattern(path);
-  if (judgement.number != 0 || judgement.climbs || split.last.empty() || split.last == "." ||
-      split.last == ".." || HasWildcards(split.last)) {
-    return;
+// The directory part of `path` held, or nullptr when it names none or is
+// refused; the model must find the same directory.
+std::shared_ptr<HeldDirectory> HoldDirectoryPart(MemoryFileSystem& files, const FuzzTree& tree,
+                                                 const SplitPattern& split) {
+  std::shared_ptr<HeldDirectory> held;
+  try {
+    held = files.HoldDirectory(split.directory);
+  } catch (const DosError&) {
+    return nullptr;
   }
-  FUZZ_CHECK(files.ListsExactly(path) == names_file, "the exact-name check agrees with the model");
-  FUZZ_CHECK(files.IdentifyDirectory(path).has_value() == names_directory,
-             "the directory is identified when the model finds it");
+  FUZZ_CHECK((held != nullptr) == tree.ResolveDirectory(split.directory).has_value(),
+             "a directory is held exactly when the model finds it");
+  return held;
 }
 
-// A deletion of any path removes at most the one ordinary file whose name is
-// the path's last component byte for byte, in the directory the path names;
-// it fails exactly when it removes nothing.
-void CheckDeletion(const std::string& path, const Judgement& judgement) {
+// A removal of any name in a held directory takes at most the one entry of
+// exactly that name, never a directory, and fails exactly when it takes
+// nothing; the state of the name tells the ordinary files of the model.
+void CheckRemoval(const std::string& path) {
   const FuzzTree tree;
   MemoryFileSystem files;
   tree.Build(files);
   const SplitPattern split = SplitDosPattern(path);
-  const std::optional<std::string> directory = tree.ResolveDirectory(split.directory);
-  std::optional<std::string> allowed;
-  if (directory && !split.last.empty()) allowed = tree.OrdinaryFile(*directory, split.last);
-  CheckExactPath(files, path, judgement, directory.has_value(), allowed.has_value());
+  const std::shared_ptr<HeldDirectory> held = HoldDirectoryPart(files, tree, split);
+  if (!held) return;
+  const std::string directory = *tree.ResolveDirectory(split.directory);
+  FUZZ_CHECK((files.StateOf(*held, split.last) != FileState::kNone) ==
+                 tree.OrdinaryFile(directory, split.last).has_value(),
+             "the state of a name agrees with the model");
+  const std::optional<std::string> allowed = tree.RemovableEntry(directory, split.last);
   const std::set<std::string> before = tree.Present(files);
   bool failed = false;
   try {
-    files.DeleteFiles(path);
+    files.RemoveFile(*held, split.last);
   } catch (const DosError&) {
     failed = true;
   }
@@ -169,10 +171,10 @@ void CheckDeletion(const std::string& path, const Judgement& judgement) {
   for (const std::string& entry : before) {
     if (after.contains(entry)) continue;
     ++gone;
-    FUZZ_CHECK(allowed && entry == *allowed, "a deletion takes only the file it names");
+    FUZZ_CHECK(allowed && entry == *allowed, "a removal takes only the entry it names");
   }
-  FUZZ_CHECK(gone <= 1, "a deletion takes one file at most");
-  FUZZ_CHECK(failed == (gone == 0), "a deletion fails exactly when it takes nothing");
+  FUZZ_CHECK(gone <= 1, "a removal takes one entry at most");
+  FUZZ_CHECK(failed == (gone == 0), "a removal fails exactly when it takes nothing");
 }
 
 }  // namespace
@@ -190,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (pattern.size() < 600) {
     CheckListing(pattern, judgement);
-    CheckDeletion(pattern, judgement);
+    CheckRemoval(pattern);
   }
   return 0;
 }

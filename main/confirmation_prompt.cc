@@ -1,6 +1,7 @@
 #include "main/confirmation_prompt.h"
 
 #include "dupes/delete_duplicate.h"
+#include "dupes/duplicate_check.h"
 #include "platform/read_answer.h"
 #include "platform/upper_case.h"
 
@@ -28,8 +29,11 @@ Text AskQuestion(RunContext& run) {
 
 }  // namespace
 
+// Each question is put only about a duplicate that still stands beside its
+// reference copy; DeleteDuplicate checks again once the answer is in.
 void ConfirmAndDelete(RunContext& run) {
   for (;;) {
+    if (CheckDuplicate(run, CurrentBareName(run.state)) == FileState::kNone) return;
     const Text answer = AskQuestion(run);
     if (answer == "O") {
       DeleteDuplicate(run);

@@ -1,36 +1,51 @@
 #include "main/reference_check.h"
 
-#include <optional>
-
 #include "cmdline/show_message.h"
 #include "platform/dos_error.h"
 
 namespace {
 
-// A deletion directory that cannot be identified (it does not exist, or its
-// path is malformed or on an unknown drive) is not the reference directory;
-// its own listing settles it. Any other failure leaves it unknown whether
-// the two are one directory, and ends the run here.
-std::optional<DirectoryIdentity> IdentifyDeletionDirectory(RunContext& run) {
+void HoldReference(RunContext& run) {
+  const RunState& state = run.state;
+  run.reference = run.files.HoldDirectory(state.TypedRefPattern);
+  if (!run.reference || run.files.ListFirst(run.reference, state.TypedRefPattern).empty()) {
+    ShowMessage(run.console, "Erreur: chemin introuvable - " + state.RefPattern);
+  }
+}
+
+// A malformed deletion path or one on an unknown drive is no directory and
+// not the reference directory; its failure is raised when the scan lists it.
+// Any other failure leaves it unknown whether the two are one directory, and
+// ends the run here.
+void HoldDeletion(RunContext& run) {
   try {
-    return run.files.IdentifyDirectory(run.state.DelPattern);
+    run.deletion = run.files.HoldDirectory(run.state.TypedDelPattern);
   } catch (const DosError& failure) {
     if (failure.number() != kBadFileName && failure.number() != kDeviceUnavailable) throw;
-    return std::nullopt;
+    run.deletion_failure = failure.number();
+  }
+}
+
+// Two runs at once in the same directories could each delete the other's
+// last copies: the reference is shared, the deletion directory exclusive.
+void LockDirectories(RunContext& run) {
+  const bool locked =
+      run.files.LockDirectory(*run.reference, DirectoryLock::kShared) &&
+      (!run.deletion || run.files.LockDirectory(*run.deletion, DirectoryLock::kExclusive));
+  if (!locked) {
+    ShowMessage(run.console,
+                "Erreur: un autre DupeZap travaille d\x82j\x85 dans ces r\x82pertoires.");
   }
 }
 
 }  // namespace
 
-void CheckReference(RunContext& run) {
-  const RunState& state = run.state;
-  if (run.files.ListFirst(state.RefPattern).empty()) {
-    ShowMessage(run.console, "Erreur: chemin introuvable - " + state.RefPattern);
-  }
-  std::optional<DirectoryIdentity> reference = run.files.IdentifyDirectory(state.RefPattern);
-  std::optional<DirectoryIdentity> deletion = IdentifyDeletionDirectory(run);
-  if (reference && deletion && *reference == *deletion) {
+void CheckDirectories(RunContext& run) {
+  HoldReference(run);
+  HoldDeletion(run);
+  if (run.deletion && run.deletion->identity() == run.reference->identity()) {
     ShowMessage(run.console,
                 "Erreur: le r\x82pertoire d'effacement est le r\x82pertoire test.");
   }
+  LockDirectories(run);
 }

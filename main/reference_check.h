@@ -1,10 +1,13 @@
-// The checks of the normalised patterns before the banner: the reference
-// pattern must match something, and the deletion directory must not be the
-// directory that the reference pattern lists.
+// The checks before the banner, which also resolve both directories once for
+// the whole run: the reference pattern must match something, the deletion
+// directory must not be the reference directory, and no other run may work
+// in these directories.
 #pragma once
 
 #include "main/run_context.h"
 
-// Ends the run with "Erreur: chemin introuvable - " and the pattern, or with
-// the same-directory message (both exit code 2).
-void CheckReference(RunContext& run);
+// Holds the reference and the deletion directory in `run`, and locks them
+// (shared and exclusive) for the rest of the run. Ends the run with
+// "Erreur: chemin introuvable - " and the pattern, with the same-directory
+// message, or with the message that another run works there (exit code 2).
+void CheckDirectories(RunContext& run);

@@ -22,7 +22,7 @@ int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   ParseCommandLine(run.state, arguments);
   CheckParameters(run.state, run.console, arguments.size());
   NormalizePaths(run.state);
-  CheckReference(run);
+  CheckDirectories(run);
   run.console.PrintLine(BannerLine());
   run.console.PrintLine("");
   // An output that cannot be written ends the run before any file goes;

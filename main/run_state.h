@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -11,6 +12,10 @@ struct RunState {
   Text DelPrefix;   // turns a bare name of the deletion listing into a path
   Text RefPattern;  // lists the reference names
   Text DelPattern;  // lists the whole deletion directory
+  // The same two patterns spelt as typed, which the directories and the
+  // reference names are looked up by; the upper-cased ones above are shown.
+  Text TypedRefPattern;
+  Text TypedDelPattern;
   std::array<Text, 3> Params;  // slots 1 to 3 as printed; slot 3 is the option slot
   std::array<Text, 3> TypedParams;  // the same slots as typed: the argument's own bytes
   Text CurrentName;  // the full path of the duplicate in hand
@@ -28,3 +33,8 @@ inline bool DeletesWithoutAsking(const RunState& state) {
 // Slot 3 holds exactly "/L" (typed in either case): show each duplicate that
 // a run with /Y would delete, and delete nothing.
 inline bool ListsOnly(const RunState& state) { return state.Params[2] == "/L"; }
+
+// The bare name of the duplicate in hand: CurrentName behind DelPrefix.
+inline std::string_view CurrentBareName(const RunState& state) {
+  return std::string_view(state.CurrentName).substr(state.DelPrefix.size());
+}

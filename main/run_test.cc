@@ -10,6 +10,7 @@
 #include "platform/break_monitor.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
 
@@ -63,7 +64,7 @@ TEST_F(RunTest, OnlyFailedDeletionsSayNoDuplicateWasDeleted) {
 // before stays deleted.
 TEST_F(RunTest, RefusedDeletionEndsTheRun) {
   Duplicates({"a", "b", "c"});
-  files.FailCall(FileServiceCall::kDeleteFiles, 2, kPathFileAccessError);
+  files.FailCall(FileServiceCall::kRemoveFile, 2, kPathFileAccessError);
   RunOutcome outcome = Run({"\\ref", "\\del", "/Y"});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(files.EntryNames("/del").size(), 2u);
@@ -75,20 +76,14 @@ TEST_F(RunTest, RefusedDeletionEndsTheRun) {
 
 // Removes a file behind the program's back at its first deletion, as
 // another program would.
-class RemovingAtFirstDeletion : public FileSystem {
+class RemovingAtFirstDeletion : public ForwardingFileSystem {
  public:
   RemovingAtFirstDeletion(MemoryFileSystem& inner, std::string victim)
-      : inner_(inner), victim_(std::move(victim)) {}
-  Text ListFirst(const Text& pattern) override { return inner_.ListFirst(pattern); }
-  Text ListNext() override { return inner_.ListNext(); }
-  bool ListsExactly(const Text& path) override { return inner_.ListsExactly(path); }
-  void DeleteFiles(const Text& path) override {
-    inner_.DeleteFiles(path);
+      : ForwardingFileSystem(static_cast<FileSystem&>(inner)), inner_(inner), victim_(std::move(victim)) {}
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override {
+    ForwardingFileSystem::RemoveFile(directory, name);
     if (!victim_.empty()) inner_.Remove(victim_);
     victim_.clear();
-  }
-  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override {
-    return inner_.IdentifyDirectory(pattern);
   }
 
  private:
@@ -124,7 +119,7 @@ TEST_F(RunTest, EachFileServiceFailureGivesTheFatalLineOfItsError) {
     fresh.MakeDirectory("/del");
     fresh.MakeFile("/ref/a");
     fresh.MakeFile("/del/a");
-    fresh.FailCall(FileServiceCall::kDeleteFiles, 1, number);
+    fresh.FailCall(FileServiceCall::kRemoveFile, 1, number);
     ScriptedConsole out(80, 25, true, true);
     RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, fresh, out);
     EXPECT_EQ(outcome.exit_code, 1) << number;

@@ -8,14 +8,18 @@
 #include "dupes/name_pool.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
+#include "platform/dos_error.h"
 
 namespace {
 
 // The whole listing is read before anything is settled: the lookup starts a
-// listing of its own, which abandons a running one.
+// listing of its own, which abandons a running one. A deletion directory that
+// named nothing at the checks lists nothing: it is never looked up again.
 std::vector<std::string_view> ReadDeletionListing(RunContext& run, NamePool& pool) {
+  if (run.deletion_failure != 0) throw DosError(run.deletion_failure);
   std::vector<std::string_view> names;
-  for (Text name = run.files.ListFirst(run.state.DelPattern); !name.empty();
+  if (!run.deletion) return names;
+  for (Text name = run.files.ListFirst(run.deletion, run.state.TypedDelPattern); !name.empty();
        name = run.files.ListNext()) {
     names.push_back(pool.Add(name));
   }
@@ -24,7 +28,10 @@ std::vector<std::string_view> ReadDeletionListing(RunContext& run, NamePool& poo
 
 void SettleEntry(RunContext& run, std::string_view bare_name) {
   RunState& state = run.state;
-  if (IsReferenceName(run.references, run.files, state.RefPattern, bare_name) != -1) return;
+  if (IsReferenceName(run.references, run.files, run.reference, state.TypedRefPattern,
+                      bare_name) != -1) {
+    return;
+  }
   state.CurrentName = state.DelPrefix;
   state.CurrentName += bare_name;
   // A list-only run shows exactly what a run with /Y would delete: it takes

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/read_entries.h"
 
@@ -69,26 +68,9 @@ std::unique_ptr<HostDirectory> DirectoryResolver::Climb(std::unique_ptr<HostDire
 std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from,
                                                         const Text& component,
                                                         HostErrorMapping mapping) const {
-  const std::optional<std::string> host_name = Cp850ToUtf8(component);
+  const std::optional<std::string> host_name = EntryNamed(from, component, mapping);
   if (!host_name) return nullptr;
   std::unique_ptr<HostDirectory> next;
   const int error = from.OpenDirectory(*host_name, next);
-  // Other spellings are tried only when no entry has this name: a dangling
-  // link of this name ends the search.
-  if (error == ENOENT && !StatIfPresent(from, *host_name, mapping)) {
-    return EnterIgnoringCase(from, component, mapping);
-  }
   return Open(error, std::move(next), mapping);
-}
-
-std::unique_ptr<HostDirectory> DirectoryResolver::EnterIgnoringCase(
-    HostDirectory& from, const Text& component, HostErrorMapping mapping) const {
-  for (const std::string& candidate : NamesIgnoringCase(from, component, mapping)) {
-    std::unique_ptr<HostDirectory> next;
-    const int error = from.OpenDirectory(candidate, next);
-    if (std::unique_ptr<HostDirectory> opened = Open(error, std::move(next), mapping)) {
-      return opened;
-    }
-  }
-  return nullptr;
 }

@@ -1,7 +1,7 @@
 // Finds on the host the directory that a DOS path's directory part names:
-// each component is the entry of that exact name, or else the first in byte
-// order of those that agree with it ignoring case; links are followed and
-// ".." cannot climb above the root.
+// each component is the entry of that exact name, or else the one entry that
+// agrees with it ignoring case (several such entries and none exact: no
+// directory); links are followed and ".." cannot climb above the root.
 #pragma once
 
 #include <memory>
@@ -26,8 +26,6 @@ class DirectoryResolver {
                                        HostErrorMapping mapping) const;
   std::unique_ptr<HostDirectory> Enter(HostDirectory& from, const Text& component,
                                        HostErrorMapping mapping) const;
-  std::unique_ptr<HostDirectory> EnterIgnoringCase(HostDirectory& from, const Text& component,
-                                                   HostErrorMapping mapping) const;
 
   Host& host_;
 };

@@ -1,5 +1,7 @@
 #include "platform/dos_file_system.h"
 
+#include <cerrno>
+
 #include "platform/break_monitor.h"
 #include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
@@ -7,20 +9,37 @@
 #include "platform/exact_listing.h"
 #include "platform/host_name.h"
 #include "platform/read_entries.h"
+#include "platform/resolved_directory.h"
 #include "platform/scan_listing.h"
 #include "platform/wildcard_match.h"
 
-DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
-    : host_(std::move(host)), directories_(std::make_unique<DirectoryCache>(*host_)) {}
+namespace {
 
-void DosFileSystem::ForgetDirectories() {
-  directories_ = std::make_unique<DirectoryCache>(*host_);
+ResolvedDirectory& Resolved(HeldDirectory& directory) {
+  return static_cast<ResolvedDirectory&>(directory);
 }
 
-Text DosFileSystem::ListFirst(const Text& pattern) {
+}  // namespace
+
+DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
+    : host_(std::move(host)), resolver_(*host_) {}
+
+std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern) {
+  CheckBreak();  // every service call is a check point for a break
+  std::unique_ptr<HostDirectory> handle = resolver_.Resolve(ParseDosPath(pattern),
+                                                            ListingErrorNumber);
+  if (!handle) return nullptr;
+  DirectoryIdentity identity;
+  ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
+  return std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+}
+
+Text DosFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& directory,
+                              const Text& pattern) {
   CheckBreak();  // every service call is a check point for a break
   listing_.reset();
-  std::unique_ptr<Listing> listing = StartListing(pattern);
+  std::unique_ptr<Listing> listing =
+      StartListing(std::static_pointer_cast<ResolvedDirectory>(directory), pattern);
   if (!listing) return Text();
   listing_ = std::move(listing);
   return Advance();
@@ -47,52 +66,39 @@ Text DosFileSystem::Advance() {
   return std::move(*name);
 }
 
-std::unique_ptr<Listing> DosFileSystem::StartListing(const Text& pattern) {
+std::unique_ptr<Listing> DosFileSystem::StartListing(std::shared_ptr<ResolvedDirectory> directory,
+                                                     const Text& pattern) {
   const DosPath path = ParseDosPath(pattern);
-  const bool wildcards = path.every_file || HasWildcards(path.last);
-  if (!wildcards && !IsVisibleDosName(path.last)) return nullptr;
-  std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
-  if (!directory) return nullptr;
-  if (!wildcards) return std::make_unique<ExactListing>(std::move(directory), path.last);
-  // The UTF-8 length of the pattern before its last component, which a
-  // listed name is put behind.
-  const size_t directory_bytes =
-      *Utf8Size(std::string_view(pattern).substr(0, pattern.size() - path.last.size()));
-  const size_t longest = directory_bytes < kMaxPathBytes ? kMaxPathBytes - directory_bytes : 0;
-  return std::make_unique<ScanListing>(std::move(directory),
-                                       WildcardPattern(path.every_file ? "*" : *Cp850ToUtf8(path.last)),
-                                       longest);
+  if (path.every_file || HasWildcards(path.last)) {
+    return std::make_unique<ScanListing>(std::move(directory),
+                                         WildcardPattern(path.every_file ? "*" : *Cp850ToUtf8(path.last)));
+  }
+  if (!IsVisibleDosName(path.last)) return nullptr;
+  return std::make_unique<ExactListing>(std::move(directory), path.last);
 }
 
-bool DosFileSystem::ListsExactly(const Text& path_text) {
+FileState DosFileSystem::StateOf(HeldDirectory& directory, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
-  const DosPath path = ParseDosPath(path_text);
-  if (!IsVisibleDosName(path.last)) return false;  // wildcards and "" are not visible names
-  std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
-  if (!directory) return false;
-  return IsOrdinaryFileEntry(directory->host(), *Cp850ToUtf8(path.last));
+  if (!IsVisibleDosName(name)) return FileState::kNone;
+  const std::optional<HostFileStatus> status =
+      StatIfPresent(Resolved(directory).host(), *Cp850ToUtf8(name), ListingErrorNumber);
+  if (!status || status->type != HostFileType::kRegular) return FileState::kNone;
+  return status->owner_writable ? FileState::kWritable : FileState::kReadOnly;
 }
 
-void DosFileSystem::DeleteFiles(const Text& path_text) {
+void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
-  const DosPath path = ParseDosPath(path_text);
-  if (!IsVisibleDosName(path.last)) throw DosError(kFileNotFound);
-  std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, DeletionErrorNumber);
-  if (!directory) throw DosError(kFileNotFound);
-  const std::string host_name = *Cp850ToUtf8(path.last);
-  HostFileStatus status;
-  ThrowOnHostError(directory->host().StatEntry(host_name, status), DeletionErrorNumber);
-  if (status.type != HostFileType::kRegular) throw DosError(kFileNotFound);
-  // Checked here, since the host lets a privileged user remove it anyway.
-  if (!status.owner_writable) throw DosError(kPathFileAccessError);
-  ThrowOnHostError(directory->host().RemoveEntry(host_name), DeletionErrorNumber);
-  if (listing_) listing_->NoteRemoved(directory->identity(), host_name);
+  if (!IsVisibleDosName(name)) throw DosError(kFileNotFound);
+  ResolvedDirectory& directory = Resolved(held);
+  const std::string host_name = *Cp850ToUtf8(name);
+  ThrowOnHostError(directory.host().RemoveEntry(host_name), DeletionErrorNumber);
+  if (listing_) listing_->NoteRemoved(directory.identity(), host_name);
 }
 
-std::optional<DirectoryIdentity> DosFileSystem::IdentifyDirectory(const Text& pattern) {
+bool DosFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {
   CheckBreak();  // every service call is a check point for a break
-  const DosPath path = ParseDosPath(pattern);
-  std::shared_ptr<ResolvedDirectory> directory = directories_->Find(path, ListingErrorNumber);
-  if (!directory) return std::nullopt;
-  return directory->identity();
+  const int error = Resolved(directory).host().Lock(lock == DirectoryLock::kExclusive);
+  if (error == EWOULDBLOCK) return false;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return true;
 }

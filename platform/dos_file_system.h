@@ -1,11 +1,12 @@
-// The DOS file services over a host: DOS paths and patterns in code page
-// 850 resolved on the host, one listing state for the whole program, and
-// deletions that never follow links or guess at a name.
+// The DOS file services over a host: DOS paths and patterns resolved on the
+// host once, into directories held open; one listing state for the whole
+// program; and the state and removal of a file by its held directory and its
+// name, which never follow links or guess at a name.
 #pragma once
 
 #include <memory>
 
-#include "platform/directory_cache.h"
+#include "platform/directory_resolver.h"
 #include "platform/file_system.h"
 #include "platform/listing.h"
 
@@ -13,21 +14,19 @@ class DosFileSystem : public FileSystem {
  public:
   explicit DosFileSystem(std::shared_ptr<Host> host);
 
-  Text ListFirst(const Text& pattern) override;
+  std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
+  Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
-  void DeleteFiles(const Text& path) override;
-  bool ListsExactly(const Text& path) override;
-  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
-
-  // Drops the directories resolved so far, for a host whose working
-  // directory changed; the running listing goes on.
-  void ForgetDirectories();
+  FileState StateOf(HeldDirectory& directory, std::string_view name) override;
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override;
+  bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
 
  private:
-  std::unique_ptr<Listing> StartListing(const Text& pattern);
+  std::unique_ptr<Listing> StartListing(std::shared_ptr<ResolvedDirectory> directory,
+                                        const Text& pattern);
   Text Advance();
 
   std::shared_ptr<Host> host_;
-  std::unique_ptr<DirectoryCache> directories_;
+  DirectoryResolver resolver_;
   std::unique_ptr<Listing> listing_;
 };

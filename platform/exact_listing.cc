@@ -1,31 +1,18 @@
 #include "platform/exact_listing.h"
 
-#include <algorithm>
-
-#include "platform/cp850_codec.h"
+#include "platform/host_name.h"
 #include "platform/read_entries.h"
 
 ExactListing::ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text name)
-    : Listing(std::move(directory)), name_(std::move(name)), host_name_(*Cp850ToUtf8(name_)) {}
+    : Listing(std::move(directory)), name_(std::move(name)) {}
 
 std::optional<Text> ExactListing::Next() {
-  if (!exact_done_) {
-    exact_done_ = true;
-    if (IsOrdinaryFileEntry(directory().host(), host_name_)) return name_;
-  }
-  if (!twins_found_) FindCaseTwins();
-  while (!twins_.empty()) {
-    const std::string host_name = std::move(twins_.back());
-    twins_.pop_back();
-    if (WasRemoved(host_name)) continue;
-    if (IsOrdinaryFileEntry(directory().host(), host_name)) return Utf8ToCp850(host_name);
-  }
-  return std::nullopt;
-}
-
-void ExactListing::FindCaseTwins() {
-  twins_found_ = true;
-  twins_ = NamesIgnoringCase(directory().host(), name_, ListingErrorNumber);
-  std::erase(twins_, host_name_);
-  std::reverse(twins_.begin(), twins_.end());
+  if (done_) return std::nullopt;
+  done_ = true;
+  const std::optional<std::string> host_name =
+      EntryNamed(directory().host(), name_, ListingErrorNumber);
+  if (!host_name || WasRemoved(*host_name)) return std::nullopt;
+  std::optional<Text> name = VisibleDosName(*host_name);
+  if (!name || !IsOrdinaryFileEntry(directory().host(), *host_name)) return std::nullopt;
+  return name;
 }

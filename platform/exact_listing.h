@@ -1,9 +1,7 @@
-// A listing for a pattern without wildcards: the file of that exact name,
-// found without reading the directory, then the files whose names differ
-// from it only in letter case, found by reading it.
+// A listing for a pattern without wildcards: the one file that the name
+// stands for, the entry of exactly that name or else its one case-blind
+// match; never its case twins.
 #pragma once
-
-#include <vector>
 
 #include "platform/listing.h"
 
@@ -15,12 +13,6 @@ class ExactListing : public Listing {
   std::optional<Text> Next() override;
 
  private:
-  void FindCaseTwins();
-
   Text name_;
-  std::string host_name_;
-  bool exact_done_ = false;
-  bool twins_found_ = false;
-  // Host names still to give, the next one last.
-  std::vector<std::string> twins_;
+  bool done_ = false;
 };

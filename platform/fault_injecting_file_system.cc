@@ -1,27 +1,32 @@
 #include "platform/fault_injecting_file_system.h"
 
-Text FaultInjectingFileSystem::ListFirst(const Text& pattern) {
+std::shared_ptr<HeldDirectory> FaultInjectingFileSystem::HoldDirectory(const Text& pattern) {
+  faults_.Enter(FileServiceCall::kHoldDirectory);
+  return ForwardingFileSystem::HoldDirectory(pattern);
+}
+
+Text FaultInjectingFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& directory,
+                                         const Text& pattern) {
   faults_.Enter(FileServiceCall::kListFirst);
-  return inner_.ListFirst(pattern);
+  return ForwardingFileSystem::ListFirst(directory, pattern);
 }
 
 Text FaultInjectingFileSystem::ListNext() {
   faults_.Enter(FileServiceCall::kListNext);
-  return inner_.ListNext();
+  return ForwardingFileSystem::ListNext();
 }
 
-void FaultInjectingFileSystem::DeleteFiles(const Text& path) {
-  faults_.Enter(FileServiceCall::kDeleteFiles);
-  inner_.DeleteFiles(path);
+FileState FaultInjectingFileSystem::StateOf(HeldDirectory& directory, std::string_view name) {
+  faults_.Enter(FileServiceCall::kStateOf);
+  return ForwardingFileSystem::StateOf(directory, name);
 }
 
-bool FaultInjectingFileSystem::ListsExactly(const Text& path) {
-  faults_.Enter(FileServiceCall::kListsExactly);
-  return inner_.ListsExactly(path);
+void FaultInjectingFileSystem::RemoveFile(HeldDirectory& directory, std::string_view name) {
+  faults_.Enter(FileServiceCall::kRemoveFile);
+  ForwardingFileSystem::RemoveFile(directory, name);
 }
 
-std::optional<DirectoryIdentity> FaultInjectingFileSystem::IdentifyDirectory(
-    const Text& pattern) {
-  faults_.Enter(FileServiceCall::kIdentifyDirectory);
-  return inner_.IdentifyDirectory(pattern);
+bool FaultInjectingFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {
+  faults_.Enter(FileServiceCall::kLockDirectory);
+  return ForwardingFileSystem::LockDirectory(directory, lock);
 }

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "platform/file_service_faults.h"
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
-class FaultInjectingFileSystem : public FileSystem {
+class FaultInjectingFileSystem : public ForwardingFileSystem {
  public:
   // `inner` must outlive this.
-  explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultInjectingFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
   // Makes the `nth` call from now (1: the next one) fail with DosError
   // `number` before it reaches the inner file system.
@@ -23,13 +23,13 @@ class FaultInjectingFileSystem : public FileSystem {
   int64_t CallCount() const { return faults_.CallCount(); }
   int64_t CallCount(FileServiceCall call) const { return faults_.CallCount(call); }
 
-  Text ListFirst(const Text& pattern) override;
+  std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
+  Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
-  void DeleteFiles(const Text& path) override;
-  bool ListsExactly(const Text& path) override;
-  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override;
+  FileState StateOf(HeldDirectory& directory, std::string_view name) override;
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override;
+  bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
 
  private:
-  FileSystem& inner_;
   FileServiceFaults faults_;
 };

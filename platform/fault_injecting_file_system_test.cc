@@ -7,14 +7,16 @@
 
 namespace {
 
-// Lists C:\D, deletes its first file and checks that it is gone.
+// Holds and locks C:\D, lists it, removes its first file and checks that it
+// is gone.
 void Scenario(FileSystem& files) {
-  const Text first = files.ListFirst("C:\\D\\*.*");
+  const std::shared_ptr<HeldDirectory> directory = files.HoldDirectory("C:\\D\\*.*");
+  files.LockDirectory(*directory, DirectoryLock::kExclusive);
+  const Text first = files.ListFirst(directory, "*.*");
   files.ListNext();
-  files.DeleteFiles("C:\\D\\" + first);
-  files.ListsExactly("C:\\D\\" + first);
-  files.ListFirst("C:\\D\\" + first);
-  files.IdentifyDirectory("C:\\D\\*.*");
+  files.RemoveFile(*directory, first);
+  files.StateOf(*directory, first);
+  files.ListFirst(directory, first);
 }
 
 void MakeTree(MemoryFileSystem& files) {
@@ -29,16 +31,17 @@ TEST(FaultInjectingFileSystemTest, PassesCallsOnAndCountsThem) {
   FaultInjectingFileSystem files(wrapped);
   Scenario(files);
   EXPECT_FALSE(inner.Exists("/D/A.TXT"));
-  EXPECT_EQ(files.CallCount(), 6);
+  EXPECT_EQ(files.CallCount(), 7);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kHoldDirectory), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kLockDirectory), 1);
   EXPECT_EQ(files.CallCount(FileServiceCall::kListFirst), 2);
   EXPECT_EQ(files.CallCount(FileServiceCall::kListNext), 1);
-  EXPECT_EQ(files.CallCount(FileServiceCall::kDeleteFiles), 1);
-  EXPECT_EQ(files.CallCount(FileServiceCall::kListsExactly), 1);
-  EXPECT_EQ(files.CallCount(FileServiceCall::kIdentifyDirectory), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kRemoveFile), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kStateOf), 1);
 }
 
 TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
-  for (int64_t k = 1; k <= 6; ++k) {
+  for (int64_t k = 1; k <= 7; ++k) {
     MemoryFileSystem tree;
     MakeTree(tree);
     FileSystem& wrapped = tree;
@@ -47,7 +50,7 @@ TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
     EXPECT_EQ(DosErrorOf([&] { Scenario(files); }), kDiskNotReady) << k;
     EXPECT_EQ(files.CallCount(), k);
     EXPECT_EQ(tree.CallCount(), k - 1) << "the failed call never reached the file system";
-    EXPECT_EQ(tree.Exists("/D/A.TXT"), k <= 3) << k;
+    EXPECT_EQ(tree.Exists("/D/A.TXT"), k <= 5) << k;
   }
 }
 
@@ -57,12 +60,13 @@ TEST(FaultInjectingFileSystemTest, FailsTheNthCallOfOneService) {
   FileSystem& wrapped = inner;
   FaultInjectingFileSystem files(wrapped);
   files.FailCall(FileServiceCall::kListFirst, 2, kPermissionDenied);
-  EXPECT_EQ(files.ListFirst("C:\\D\\*.*"), "A.TXT");
+  const std::shared_ptr<HeldDirectory> directory = files.HoldDirectory("C:\\D\\*.*");
+  EXPECT_EQ(files.ListFirst(directory, "*.*"), "A.TXT");
   EXPECT_EQ(files.ListNext(), "B.TXT");
-  EXPECT_THROW(files.ListFirst("C:\\D\\*.*"), DosError);
+  EXPECT_THROW(files.ListFirst(directory, "*.*"), DosError);
   files.FailCall(1, kDeviceIoError);
   files.ClearFailures();
-  EXPECT_EQ(files.ListFirst("C:\\D\\*.*"), "A.TXT");
+  EXPECT_EQ(files.ListFirst(directory, "*.*"), "A.TXT");
 }
 
 }  // namespace

@@ -9,11 +9,12 @@
 #include <vector>
 
 enum class FileServiceCall {
+  kHoldDirectory,
   kListFirst,
   kListNext,
-  kListsExactly,
-  kDeleteFiles,
-  kIdentifyDirectory
+  kStateOf,
+  kRemoveFile,
+  kLockDirectory
 };
 
 class FileServiceFaults {

@@ -1,10 +1,13 @@
-// The file services that the program's logic uses: listing the ordinary files
-// that match a DOS pattern, one bare name per call, and deleting files by
-// path. Every failure is thrown as a DosError.
+// The file services that the program's logic uses: a directory resolved once
+// from a DOS path and then held open, listings of the ordinary files in a held
+// directory that a pattern names (one bare name per call), and the state and
+// removal of one file, by its held directory and its name's own bytes. Every
+// failure is thrown as a DosError.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -15,31 +18,56 @@ struct DirectoryIdentity {
   bool operator==(const DirectoryIdentity&) const = default;
 };
 
+// A directory resolved once. Whatever later happens to the path it was
+// resolved from (renamed, removed, replaced by a link), every operation on it
+// acts on this same directory.
+class HeldDirectory {
+ public:
+  virtual ~HeldDirectory() = default;
+  virtual const DirectoryIdentity& identity() const = 0;
+};
+
+// What stands under a name in a held directory.
+enum class FileState {
+  kNone,      // no visible ordinary file of exactly that name (nothing, a
+              // directory, a link, a device, a hidden name)
+  kWritable,  // an ordinary file whose owner may write it
+  kReadOnly,  // an ordinary file whose owner write bit is clear
+};
+
+enum class DirectoryLock { kShared, kExclusive };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Starts a new listing of `pattern`, abandoning the one in progress, and
-  // gives its first name; the empty text when nothing matches or the
-  // directory does not exist (no listing then runs).
-  virtual Text ListFirst(const Text& pattern) = 0;
+  // Resolves the directory part of `pattern` and holds that directory open;
+  // nullptr when it names no directory. A malformed pattern: DosError 64; a
+  // drive other than C: 68; host failures as a listing's.
+  virtual std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) = 0;
+
+  // Starts a new listing, abandoning the one in progress, of the files in
+  // `directory` that the last component of `pattern` names, and gives its
+  // first name; the empty text when nothing matches (no listing then runs).
+  // `directory` is what HoldDirectory gave for the same pattern.
+  virtual Text ListFirst(const std::shared_ptr<HeldDirectory>& directory,
+                         const Text& pattern) = 0;
 
   // The next name of the running listing; the empty text when none is left,
   // which ends the listing. With no listing running: DosError 5.
   virtual Text ListNext() = 0;
 
-  // Whether a listing of `path`, an exact path without wildcards, would give
-  // back its last component itself: an ordinary visible file of exactly that
-  // name stands there. A case twin does not count. Leaves the running
-  // listing alone; fails as ListFirst does.
-  virtual bool ListsExactly(const Text& path) = 0;
+  // What stands in `directory` under exactly `name` (byte for byte; a case
+  // twin does not count). Leaves the running listing alone.
+  virtual FileState StateOf(HeldDirectory& directory, std::string_view name) = 0;
 
-  // Deletes every ordinary file that `path` names; the last component must
-  // match byte for byte. Leaves the running listing alone.
-  virtual void DeleteFiles(const Text& path) = 0;
+  // Removes the entry `name` of `directory` (a link itself, never its
+  // target). Nothing of that name, or a directory: DosError 53; refused for
+  // lack of access: 75. Leaves the running listing alone, which no longer
+  // gives that name.
+  virtual void RemoveFile(HeldDirectory& directory, std::string_view name) = 0;
 
-  // The host directory that the directory part of `pattern` names, or
-  // nothing when it does not exist. Fails as ListFirst does on a malformed
-  // pattern or an unknown drive.
-  virtual std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) = 0;
+  // Takes an advisory lock on `directory` for as long as it is held, without
+  // waiting: false when another holder's lock stands in the way.
+  virtual bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
 };

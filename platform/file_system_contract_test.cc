@@ -205,13 +205,43 @@ class FileSystemContractTest : public ::testing::Test {
   // A DOS path below the tree's root.
   Text Dos(const Text& path) const { return tree_.DosRoot() + "\\" + path; }
 
+  // The directory that `pattern`'s directory part names, held.
+  std::shared_ptr<HeldDirectory> Hold(const Text& pattern) { return files().HoldDirectory(pattern); }
+
+  // The first name of a listing of `pattern` in the directory it names; ""
+  // when that directory is missing.
+  Text First(const Text& pattern) {
+    std::shared_ptr<HeldDirectory> directory = Hold(pattern);
+    return directory ? files().ListFirst(directory, pattern) : Text();
+  }
+
   // Every name that a listing of `pattern` gives, ListFirst then ListNext.
   std::vector<Text> ListAll(const Text& pattern) {
     std::vector<Text> names;
-    for (Text name = files().ListFirst(pattern); !name.empty(); name = files().ListNext()) {
+    for (Text name = First(pattern); !name.empty(); name = files().ListNext()) {
       names.push_back(name);
     }
     return names;
+  }
+
+  // The directory part of a DOS path, held, and the name behind it.
+  std::pair<std::shared_ptr<HeldDirectory>, Text> Split(const Text& path) {
+    size_t cut = path.find_last_of("\\/");
+    if (cut == Text::npos) cut = path.size() >= 2 && path[1] == ':' ? 1 : Text::npos;
+    const Text directory = cut == Text::npos ? Text() : path.substr(0, cut + 1);
+    return {Hold(directory), path.substr(cut == Text::npos ? 0 : cut + 1)};
+  }
+
+  // RemoveFile of the last component of `path` in its directory, held.
+  void Remove(const Text& path) {
+    auto [directory, name] = Split(path);
+    if (!directory) throw DosError(kFileNotFound);
+    files().RemoveFile(*directory, name);
+  }
+
+  FileState State(const Text& path) {
+    auto [directory, name] = Split(path);
+    return directory ? files().StateOf(*directory, name) : FileState::kNone;
   }
 
   // The DOS names of the `wanted` host names of `directory`, in its order.
@@ -256,14 +286,14 @@ TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
   EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), expected) << "a second listing, same order";
   EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
   for (const char* name : {".hidden", "LINK.TXT", "SUB", "DIRLINK", "DANGLING", "FIFO"}) {
-    EXPECT_EQ(this->files().ListFirst(this->Dos("D\\") + name), "") << name;
+    EXPECT_EQ(this->First(this->Dos("D\\") + name), "") << name;
   }
 }
 
 TYPED_TEST(FileSystemContractTest, ListNextWithoutARunningListingFails) {
   this->MakeFiles("D", {"A.TXT"});
   EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
-  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\Z*")), "");
+  EXPECT_EQ(this->First(this->Dos("D\\Z*")), "");
   EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
@@ -271,83 +301,100 @@ TYPED_TEST(FileSystemContractTest, ListFirstAbandonsTheRunningListing) {
   this->MakeFiles("ONE", {"A1", "A2", "A3"});
   this->MakeFiles("TWO", {"B1", "B2", "B3"});
   const std::vector<Text> two = this->InHostOrder("TWO", {"B1", "B2", "B3"});
-  EXPECT_FALSE(this->files().ListFirst(this->Dos("ONE\\*.*")).empty());
-  EXPECT_EQ(this->files().ListFirst(this->Dos("TWO\\*.*")), two[0]);
+  EXPECT_FALSE(this->First(this->Dos("ONE\\*.*")).empty());
+  EXPECT_EQ(this->First(this->Dos("TWO\\*.*")), two[0]);
   EXPECT_EQ(this->files().ListNext(), two[1]);
   EXPECT_EQ(this->files().ListNext(), two[2]);
   EXPECT_EQ(this->files().ListNext(), "");
   EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
-TYPED_TEST(FileSystemContractTest, DeletionsLeaveTheRunningListingIntact) {
+TYPED_TEST(FileSystemContractTest, RemovalsLeaveTheRunningListingIntact) {
   this->MakeFiles("D", {"N1", "N2", "N3", "N4"});
   this->MakeFiles("E", {"N1", "N2", "N3", "N4"});
   const std::vector<Text> names = this->InHostOrder("D", {"N1", "N2", "N3", "N4"});
-  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\*.*")), names[0]);
-  this->files().DeleteFiles(this->Dos("D\\" + names[0]));
+  auto d = this->Hold(this->Dos("D\\*.*"));
+  auto e = this->Hold(this->Dos("E\\*.*"));
+  EXPECT_EQ(this->files().ListFirst(d, "*.*"), names[0]);
+  this->files().RemoveFile(*d, names[0]);
   EXPECT_EQ(this->files().ListNext(), names[1]);
-  this->files().DeleteFiles(this->Dos("D\\" + names[2]));  // not given yet: no longer given
-  this->files().DeleteFiles(this->Dos("E\\" + names[3]));  // another directory's: still given
+  this->files().RemoveFile(*d, names[2]);  // not given yet: no longer given
+  this->files().RemoveFile(*e, names[3]);  // another directory's: still given
   EXPECT_EQ(this->files().ListNext(), names[3]);
   EXPECT_EQ(this->files().ListNext(), "");
   EXPECT_EQ(this->InHostOrder("D", {"N1", "N2", "N3", "N4"}),
             (std::vector<Text>{names[1], names[3]}));
 }
 
-TYPED_TEST(FileSystemContractTest, AnExactPathListsItsFileUntilItIsDeleted) {
+TYPED_TEST(FileSystemContractTest, AnExactPathListsItsFileUntilItIsRemoved) {
   this->MakeFiles("D", {"A.TXT", "B.TXT"});
   const Text path = this->Dos("D\\A.TXT");
-  EXPECT_EQ(this->files().ListFirst(path), "A.TXT");
+  EXPECT_EQ(this->First(path), "A.TXT");
   EXPECT_EQ(this->files().ListNext(), "");
-  this->files().DeleteFiles(path);
+  this->Remove(path);
   EXPECT_FALSE(this->tree_.Exists("D/A.TXT"));
   EXPECT_TRUE(this->tree_.Exists("D/B.TXT"));
-  EXPECT_EQ(this->files().ListFirst(path), "");
+  EXPECT_EQ(this->First(path), "");
   EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
-TYPED_TEST(FileSystemContractTest, ListingsIgnoreCaseButDeletionsDoNot) {
-  this->MakeFiles("D", {"A.TXT", "b.txt"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\a.txt")), std::vector<Text>{"A.TXT"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\B.TXT")), std::vector<Text>{"b.txt"});
-  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\B.TXT")); }), kFileNotFound);
-  EXPECT_TRUE(this->tree_.Exists("D/b.txt"));
-  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\a.txt")); }), kFileNotFound);
-  EXPECT_TRUE(this->tree_.Exists("D/A.TXT"));
+// A name without wildcards stands for one file: the one spelt exactly so,
+// else its one case-blind match; with several such matches and none exact,
+// for none.
+TYPED_TEST(FileSystemContractTest, AnExactNameListsOneFileAndNeverGuesses) {
+  this->MakeFiles("ONE", {"A.TXT", "b.txt"});
+  this->MakeFiles("TWINS", {"hit.txt", "HIT.TXT", "OTHER"});
+  this->tree_.MakeFile("DIRFIRST/x.txt/INNER");
+  this->tree_.MakeFile("DIRFIRST/X.TXT");
+  const std::pair<Text, std::vector<Text>> cases[] = {
+      {"ONE\\a.txt", {"A.TXT"}},
+      {"ONE\\B.TXT", {"b.txt"}},
+      {"TWINS\\hit.txt", {"hit.txt"}},
+      {"TWINS\\HIT.TXT", {"HIT.TXT"}},
+      {"TWINS\\Hit.txt", {}},
+      {"TWINS\\other", {"OTHER"}},
+      {"DIRFIRST\\x.txt", {}},  // the exact name is a directory: no other spelling is tried
+  };
+  for (const auto& [pattern, names] : cases) {
+    EXPECT_EQ(this->ListAll(this->Dos(pattern)), names) << pattern;
+  }
 }
 
-TYPED_TEST(FileSystemContractTest, ACaseTwinOutlivesTheDeletionOfItsSibling) {
-  this->MakeFiles("D", {"a.txt", "A.TXT", "OTHER"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\a.txt")), (std::vector<Text>{"a.txt", "A.TXT"}));
-  this->files().DeleteFiles(this->Dos("D\\a.txt"));
+TYPED_TEST(FileSystemContractTest, RemovalsAndStatesTakeTheNameByteForByte) {
+  this->MakeFiles("D", {"A.TXT", "b.txt", "a.txt"});
+  EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("D\\B.TXT")); }), kFileNotFound);
+  EXPECT_EQ(this->State(this->Dos("D\\B.TXT")), FileState::kNone);
+  EXPECT_TRUE(this->tree_.Exists("D/b.txt"));
+  this->Remove(this->Dos("D\\a.txt"));
   EXPECT_FALSE(this->tree_.Exists("D/a.txt"));
   EXPECT_TRUE(this->tree_.Exists("D/A.TXT"));
-  EXPECT_EQ(this->ListAll(this->Dos("D\\a.txt")), std::vector<Text>{"A.TXT"});
-  this->files().DeleteFiles(this->Dos("D\\A.TXT"));
-  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\a.txt")), "");
+  EXPECT_EQ(this->State(this->Dos("D\\A.TXT")), FileState::kWritable);
+  EXPECT_EQ(this->State(this->Dos("D\\a.txt")), FileState::kNone);
 }
 
-TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameFirstThenIgnoringCase) {
+TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameElseByTheOneCaseBlindMatch) {
   this->MakeFiles("Sub", {"IN-Sub"});
   this->MakeFiles("SUB", {"IN-SUB"});
   this->MakeFiles("\xc3\x89t\xc3\xa9", {"IN-ETE"});  // Été
   this->MakeFiles("gone", {"IN-gone"});
+  this->MakeFiles("lone", {"IN-lone"});
   this->tree_.MakeSymlink("GONE", "NOWHERE");  // the exact name, but no directory
-  const std::pair<Text, Text> cases[] = {
-      {"Sub\\*.*", "IN-Sub"},
-      {"SUB\\*.*", "IN-SUB"},
-      {"sub\\*.*", "IN-SUB"},  // the first in byte order: "SUB" before "Sub"
-      {"sUb\\*.*", "IN-SUB"},
-      {"\x90T\x90\\*.*", "IN-ETE"},  // ÉTÉ
-      {"\x82t\x82\\*.*", "IN-ETE"},  // été
-      {"gone\\*.*", "IN-gone"},
-      {"Gone\\*.*", "IN-gone"},
+  const std::pair<Text, std::vector<Text>> cases[] = {
+      {"Sub\\*.*", {"IN-Sub"}},
+      {"SUB\\*.*", {"IN-SUB"}},
+      {"sub\\*.*", {}},  // two case-blind matches, neither exact: no guess
+      {"sUb\\*.*", {}},
+      {"\x90T\x90\\*.*", {"IN-ETE"}},  // ÉTÉ
+      {"\x82t\x82\\*.*", {"IN-ETE"}},  // été
+      {"gone\\*.*", {"IN-gone"}},
+      {"Gone\\*.*", {}},  // "gone" and the link "GONE" agree with it
+      {"GONE\\*.*", {}},
+      {"LONE\\*.*", {"IN-lone"}},
   };
-  for (const auto& [pattern, name] : cases) {
-    EXPECT_EQ(this->ListAll(this->Dos(pattern)), std::vector<Text>{name}) << pattern;
+  for (const auto& [pattern, names] : cases) {
+    EXPECT_EQ(this->ListAll(this->Dos(pattern)), names) << pattern;
   }
-  EXPECT_EQ(this->files().ListFirst(this->Dos("GONE\\*.*")), "");
-  this->files().DeleteFiles(this->Dos("sub\\IN-SUB"));
+  this->Remove(this->Dos("SUB\\IN-SUB"));
   EXPECT_FALSE(this->tree_.Exists("SUB/IN-SUB"));
   EXPECT_TRUE(this->tree_.Exists("Sub/IN-Sub"));
 }
@@ -374,48 +421,68 @@ TYPED_TEST(FileSystemContractTest, WildcardsInTheLastComponent) {
   }
 }
 
-TYPED_TEST(FileSystemContractTest, AMissingDirectoryListsNothing) {
+TYPED_TEST(FileSystemContractTest, AMissingDirectoryIsNotHeld) {
   this->MakeFiles("D", {"A.TXT", "?"});
   for (const char* pattern : {"NOPE\\*.*", "NOPE\\A.TXT", "D\\A.TXT\\*.*", "D?\\*.*", "*\\*.*",
                               "NOPE\\", "D\\..\\NOPE\\A.TXT"}) {
-    EXPECT_EQ(this->files().ListFirst(this->Dos(pattern)), "") << pattern;
-    EXPECT_EQ(this->files().IdentifyDirectory(this->Dos(pattern)), std::nullopt) << pattern;
+    EXPECT_EQ(this->Hold(this->Dos(pattern)), nullptr) << pattern;
   }
   this->MakeFiles("NOPE", {"A.TXT"});  // a directory not there before is found once made
   EXPECT_EQ(this->ListAll(this->Dos("NOPE\\*.*")), std::vector<Text>{"A.TXT"});
 }
 
-// A directory removed once resolved lists nothing more, as an empty one would.
-TYPED_TEST(FileSystemContractTest, ADirectoryRemovedAfterItWasResolvedListsNothing) {
+// A directory removed once held lists nothing more, as an empty one would.
+TYPED_TEST(FileSystemContractTest, ADirectoryRemovedAfterItWasHeldListsNothing) {
   this->tree_.MakeDirectory("D");
-  ASSERT_TRUE(this->files().IdentifyDirectory(this->Dos("D\\*.*")));
+  auto held = this->Hold(this->Dos("D\\*.*"));
+  ASSERT_TRUE(held);
   this->tree_.RemoveDirectory("D");
-  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\*.*")), "");
+  EXPECT_EQ(this->files().ListFirst(held, "*.*"), "");
+  EXPECT_EQ(this->files().StateOf(*held, "A"), FileState::kNone);
 }
 
-TYPED_TEST(FileSystemContractTest, ReadOnlyFilesAreRefused) {
+// What stands at the path later is never looked at: the held directory is
+// listed and acted on, even under the name of another.
+TYPED_TEST(FileSystemContractTest, AHeldDirectoryStaysThatDirectory) {
+  this->MakeFiles("DEL", {"A.TXT", "B.TXT"});
+  this->MakeFiles("REF", {"A.TXT", "B.TXT"});
+  auto held = this->Hold(this->Dos("DEL\\*.*"));
+  ASSERT_TRUE(held);
+  this->tree_.ReplaceByLink("DEL", "REF");
+  EXPECT_EQ(this->files().ListFirst(held, this->Dos("DEL\\*.*")).empty(), false);
+  this->files().RemoveFile(*held, "A.TXT");
+  EXPECT_TRUE(this->tree_.Exists("REF/A.TXT"));
+  EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
+  EXPECT_EQ(this->files().StateOf(*held, "B.TXT"), FileState::kWritable);
+  EXPECT_NE(this->Hold(this->Dos("DEL\\*.*"))->identity(), held->identity());
+}
+
+TYPED_TEST(FileSystemContractTest, StatesTellReadOnlyFiles) {
   this->MakeFiles("D", {"RO.TXT", "RW.TXT"});
   this->tree_.SetReadOnly("D/RO.TXT");
   EXPECT_EQ(this->ListAll(this->Dos("D\\RO.TXT")), std::vector<Text>{"RO.TXT"});
-  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos("D\\RO.TXT")); }),
-            kPathFileAccessError);
-  EXPECT_TRUE(this->tree_.Exists("D/RO.TXT"));
-  this->files().DeleteFiles(this->Dos("D\\RW.TXT"));
-  EXPECT_FALSE(this->tree_.Exists("D/RW.TXT"));
+  EXPECT_EQ(this->State(this->Dos("D\\RO.TXT")), FileState::kReadOnly);
+  EXPECT_EQ(this->State(this->Dos("D\\RW.TXT")), FileState::kWritable);
 }
 
-TYPED_TEST(FileSystemContractTest, DeletesOnlyAVisibleOrdinaryFileOfThatExactName) {
+// Only a visible ordinary file has a state; a removal takes the entry of that
+// name itself, never a link's target, and never a directory.
+TYPED_TEST(FileSystemContractTest, OnlyOrdinaryFilesHaveAStateAndRemovalsFollowNoLink) {
   this->MakeFiles("D", {"A.TXT", ".hidden", "a*b", "q?"});
-  this->tree_.MakeDirectory("D/SUB");
+  this->tree_.MakeFile("D/SUB/IN");
   this->tree_.MakeSymlink("D/LINK", "A.TXT");
   this->tree_.MakeFifo("D/FIFO");
-  for (const char* path : {"D\\NOPE", "D\\SUB", "D\\LINK", "D\\FIFO", "D\\.hidden", "D\\a*b",
-                           "D\\q?", "D\\*.*", "D\\*", "D\\A.*", "D\\", "D\\.", "D\\..",
-                           "NOPE\\A.TXT"}) {
-    EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(this->Dos(path)); }), kFileNotFound)
-        << path;
+  for (const char* name : {"NOPE", "SUB", "LINK", "FIFO", ".hidden", "a*b", "q?", "*.*", "", ".",
+                           ".."}) {
+    EXPECT_EQ(this->State(this->Dos("D\\") + name), FileState::kNone) << name;
   }
-  for (const std::string name : {"A.TXT", ".hidden", "a*b", "q?", "SUB", "LINK", "FIFO"}) {
+  for (const char* name : {"NOPE", "SUB", ".hidden", "a*b", "q?", "*.*", "", ".", ".."}) {
+    EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("D\\") + name); }), kFileNotFound) << name;
+  }
+  EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("NOPE\\A.TXT")); }), kFileNotFound);
+  this->Remove(this->Dos("D\\LINK"));
+  EXPECT_FALSE(this->tree_.Exists("D/LINK"));
+  for (const std::string name : {"A.TXT", ".hidden", "a*b", "q?", "SUB/IN", "FIFO"}) {
     EXPECT_TRUE(this->tree_.Exists("D/" + name)) << name;
   }
 }
@@ -425,7 +492,7 @@ TYPED_TEST(FileSystemContractTest, AccentedNamesAreCodePage850Texts) {
   EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), std::vector<Text>{"\x82t\x82.txt"});
   EXPECT_EQ(this->ListAll(this->Dos("D\\\x90T\x90.TXT")), std::vector<Text>{"\x82t\x82.txt"});
   EXPECT_EQ(this->ListAll(this->Dos("D\\\x82*")), std::vector<Text>{"\x82t\x82.txt"});
-  this->files().DeleteFiles(this->Dos("D\\\x82t\x82.txt"));
+  this->Remove(this->Dos("D\\\x82t\x82.txt"));
   EXPECT_FALSE(this->tree_.Exists("D/\xc3\xa9t\xc3\xa9.txt"));
   EXPECT_TRUE(this->tree_.Exists("D/\xff\xfe.txt"));
 }
@@ -447,7 +514,7 @@ TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
   EXPECT_EQ(this->ListAll("A.TXT"), std::vector<Text>{"A.TXT"});
   EXPECT_EQ(this->ListAll("C:*.*"), std::vector<Text>{"A.TXT"});
   EXPECT_EQ(this->ListAll("..\\D\\A.TXT"), std::vector<Text>{"A.TXT"});
-  this->files().DeleteFiles("C:A.TXT");
+  this->Remove("C:A.TXT");
   EXPECT_FALSE(this->tree_.Exists("D/A.TXT"));
 }
 
@@ -457,13 +524,13 @@ TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
   const std::string& root = this->tree_.root();
   Text to_the_top;
   for (auto n = std::count(root.begin(), root.end(), '/'); n > 0; --n) to_the_top += "..\\";
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(to_the_top + "..\\*.*"); }), kBadFileName);
-  EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(to_the_top + "..\\A"); }), kBadFileName);
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst("C:\\..\\*.*"); }), kBadFileName);
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(to_the_top + "NOPE\\*.*"); }), 0);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "..\\A"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold("C:\\..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "NOPE\\*.*"); }), 0);
 }
 
-TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService) {
+TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesAreNotHeld) {
   this->MakeFiles("D", {"A.TXT"});
   const std::pair<Text, int> cases[] = {
       {"D:\\A.TXT", kDeviceUnavailable}, {"a:*.*", kDeviceUnavailable},
@@ -474,9 +541,7 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesFailEveryService)
   };
   for (const auto& [dos_path, number] : cases) {
     const Text& path = dos_path;  // a lambda may not capture a structured binding in clang 14
-    EXPECT_EQ(DosErrorOf([&] { this->files().ListFirst(path); }), number) << path;
-    EXPECT_EQ(DosErrorOf([&] { this->files().DeleteFiles(path); }), number) << path;
-    EXPECT_EQ(DosErrorOf([&] { this->files().IdentifyDirectory(path); }), number) << path;
+    EXPECT_EQ(DosErrorOf([&] { this->Hold(path); }), number) << path;
   }
   EXPECT_EQ(this->ListAll(this->Dos("D\\+,;=[].*")), std::vector<Text>{});
 }
@@ -485,7 +550,7 @@ TYPED_TEST(FileSystemContractTest, AnUnreadableDirectoryFailsItsListing) {
   this->MakeFiles("D", {"A.TXT"});
   this->tree_.DenyReading("D");
   EXPECT_EQ(this->tree_.AsOrdinaryUser([&] {
-    return DosErrorOf([&] { this->files().ListFirst(this->Dos("D\\*.*")); });
+    return DosErrorOf([&] { this->First(this->Dos("D\\*.*")); });
   }),
             kPermissionDenied);
 }
@@ -494,35 +559,51 @@ TYPED_TEST(FileSystemContractTest, IdentifiesDirectoriesWhateverTheSpelling) {
   this->MakeFiles("DIR", {"A.TXT"});
   this->MakeFiles("OTHER", {"A.TXT"});
   this->tree_.MakeSymlink("LINK", "DIR");
-  const auto dir = this->files().IdentifyDirectory(this->Dos("DIR\\*.*"));
-  ASSERT_TRUE(dir);
-  EXPECT_EQ(this->files().IdentifyDirectory(this->Dos("dir\\")), dir);
-  EXPECT_EQ(this->files().IdentifyDirectory(this->Dos("LINK\\*.*")), dir);
-  EXPECT_EQ(this->files().IdentifyDirectory(this->Dos("OTHER\\..\\DIR\\A.TXT")), dir);
-  EXPECT_NE(this->files().IdentifyDirectory(this->Dos("OTHER\\*.*")), dir);
-  EXPECT_EQ(this->files().IdentifyDirectory(this->Dos("DIR")),
-            this->files().IdentifyDirectory(this->Dos("OTHER\\..")));
+  auto identity = [&](const Text& pattern) { return this->Hold(this->Dos(pattern))->identity(); };
+  const DirectoryIdentity dir = identity("DIR\\*.*");
+  EXPECT_EQ(identity("dir\\"), dir);
+  EXPECT_EQ(identity("LINK\\*.*"), dir);
+  EXPECT_EQ(identity("OTHER\\..\\DIR\\A.TXT"), dir);
+  EXPECT_NE(identity("OTHER\\*.*"), dir);
+  EXPECT_EQ(identity("DIR"), identity("OTHER\\.."));
 }
 
-TYPED_TEST(FileSystemContractTest, ADirectorySwappedForALinkKeepsItsDeletions) {
-  this->MakeFiles("DEL", {"A.TXT", "B.TXT"});
-  this->MakeFiles("ELSEWHERE", {"A.TXT", "B.TXT"});
-  EXPECT_FALSE(this->files().ListFirst(this->Dos("DEL\\*.*")).empty());
-  this->tree_.ReplaceByLink("DEL", "ELSEWHERE");
-  this->files().DeleteFiles(this->Dos("DEL\\A.TXT"));
-  EXPECT_TRUE(this->tree_.Exists("ELSEWHERE/A.TXT"));
+// flock's rules: shared locks agree with each other, an exclusive one with
+// none, and a lock goes with its held directory.
+TYPED_TEST(FileSystemContractTest, LocksNeverWaitAndGoWithTheirHolder) {
+  this->tree_.MakeDirectory("D");
+  auto lock = [&](const std::shared_ptr<HeldDirectory>& held, DirectoryLock kind) {
+    return this->files().LockDirectory(*held, kind);
+  };
+  using enum DirectoryLock;
+  auto first = this->Hold(this->Dos("D\\*.*"));
+  auto second = this->Hold(this->Dos("D\\*.*"));
+  EXPECT_TRUE(lock(first, kShared));
+  EXPECT_TRUE(lock(second, kShared));
+  auto third = this->Hold(this->Dos("D\\*.*"));
+  EXPECT_FALSE(lock(third, kExclusive));
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(lock(third, kExclusive));
+  auto fourth = this->Hold(this->Dos("D\\*.*"));
+  EXPECT_FALSE(lock(fourth, kShared));
+  EXPECT_FALSE(lock(fourth, kExclusive));
+  third.reset();
+  EXPECT_TRUE(lock(fourth, kExclusive));
 }
 
 // A break request waiting is acted on at the next service call, before the
 // call does anything.
 TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
   this->MakeFiles("D", {"A"});
+  auto held = this->Hold(this->Dos("D\\*.*"));
   const std::vector<std::function<void()>> calls = {
-      [&] { this->files().ListFirst(this->Dos("D\\*.*")); },
+      [&] { this->files().HoldDirectory(this->Dos("D\\*.*")); },
+      [&] { this->files().ListFirst(held, "*.*"); },
       [&] { this->files().ListNext(); },
-      [&] { this->files().DeleteFiles(this->Dos("D\\A")); },
-      [&] { this->files().ListsExactly(this->Dos("D\\A")); },
-      [&] { this->files().IdentifyDirectory(this->Dos("D\\*.*")); }};
+      [&] { this->files().RemoveFile(*held, "A"); },
+      [&] { this->files().StateOf(*held, "A"); },
+      [&] { this->files().LockDirectory(*held, DirectoryLock::kShared); }};
   for (const auto& call : calls) {
     RequestBreak(SIGINT);
     EXPECT_THROW(call(), BreakRequest);
@@ -531,25 +612,25 @@ TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
   EXPECT_TRUE(this->tree_.Exists("D/A"));
 }
 
-// Only an ordinary visible file of exactly that name is listed exactly: not
-// its case twin, nor a link, a directory or a hidden file of that name.
-TYPED_TEST(FileSystemContractTest, ListsExactlyTheVeryNameOfAnOrdinaryFile) {
+// Only an ordinary visible file of exactly that name has a state: not its
+// case twin, nor a link, a directory or a hidden file of that name.
+TYPED_TEST(FileSystemContractTest, TheStateOfTheVeryNameOfAnOrdinaryFile) {
   this->MakeFiles("D", {"A.TXT", "b.txt", ".hidden"});
   this->tree_.MakeFile("D/SUB/X");
   this->tree_.MakeSymlink("D/LINK", "A.TXT");
+  auto held = this->Hold(this->Dos("d\\"));  // the directory case-blind
+  ASSERT_TRUE(held);
   // Between two names of a running listing, which it leaves alone.
   const std::vector<Text> order = this->InHostOrder("D", {"A.TXT", "b.txt"});
-  EXPECT_EQ(this->files().ListFirst(this->Dos("D\\*.*")), order[0]);
-  EXPECT_TRUE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
+  EXPECT_EQ(this->files().ListFirst(held, "*.*"), order[0]);
+  EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kWritable);
   EXPECT_EQ(this->files().ListNext(), order[1]);
-  EXPECT_TRUE(this->files().ListsExactly(this->Dos("d\\b.txt")));  // the directory case-blind
+  EXPECT_EQ(this->files().StateOf(*held, "b.txt"), FileState::kWritable);
   for (const char* other : {"a.txt", "B.TXT", "LINK", "SUB", ".hidden", "NONE", "A*.TXT"}) {
-    EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\") + other)) << other;
+    EXPECT_EQ(this->files().StateOf(*held, other), FileState::kNone) << other;
   }
-  EXPECT_FALSE(this->files().ListsExactly(this->Dos("NOWHERE\\A.TXT")));
-  EXPECT_EQ(DosErrorOf([&] { this->files().ListsExactly(this->Dos("D\\A|B")); }), kBadFileName);
-  this->files().DeleteFiles(this->Dos("D\\A.TXT"));
-  EXPECT_FALSE(this->files().ListsExactly(this->Dos("D\\A.TXT")));
+  this->files().RemoveFile(*held, "A.TXT");
+  EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
 }
 
 }  // namespace

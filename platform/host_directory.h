@@ -53,6 +53,11 @@ class HostDirectory {
   virtual int RemoveEntry(const std::string& name) = 0;
 
   virtual int Identify(DirectoryIdentity& out) = 0;
+
+  // Takes an advisory lock on this directory, shared or exclusive, held
+  // until this object goes; never waits: EWOULDBLOCK when another holder's
+  // lock is in the way.
+  virtual int Lock(bool exclusive) = 0;
 };
 
 class Host {

@@ -27,7 +27,7 @@ std::optional<Text> VisibleDosName(std::string_view host_name) {
   return name;
 }
 
-bool IsVisibleDosName(const Text& name) {
+bool IsVisibleDosName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
   for (char c : name) {
     if (IsInvisibleByte(static_cast<unsigned char>(c))) return false;

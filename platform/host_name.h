@@ -12,4 +12,4 @@
 std::optional<Text> VisibleDosName(std::string_view host_name);
 
 // Whether a DOS name can name a visible file.
-bool IsVisibleDosName(const Text& name);
+bool IsVisibleDosName(std::string_view name);

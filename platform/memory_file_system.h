@@ -46,7 +46,7 @@ class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSy
   // lists the files it held.
   void Remove(const std::string& path) { host_->Remove(path); }
   // The directory that relative DOS paths start from; "/" at first.
-  void SetCurrentDirectory(const std::string& path);
+  void SetCurrentDirectory(const std::string& path) { host_->SetWorkingDirectory(path); }
 
   // Whether the entry exists (a link itself, not followed).
   bool Exists(const std::string& path) const { return host_->Exists(path); }

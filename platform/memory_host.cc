@@ -33,6 +33,9 @@ struct MemoryHost::Node {
   std::map<std::string, std::pair<uint64_t, std::shared_ptr<Node>>> entries;
   std::map<uint64_t, std::string> order;
   uint64_t next_order = 0;
+  // Advisory locks taken on a directory by the handles open on it.
+  int shared_locks = 0;
+  bool exclusive_lock = false;
 
   std::shared_ptr<Node> Entry(const std::string& name) const {
     auto found = entries.find(name);
@@ -124,6 +127,9 @@ class MemoryDirectory : public HostDirectory {
  public:
   MemoryDirectory(MemoryHost& host, std::shared_ptr<Node> root, std::shared_ptr<Node> node)
       : host_(host), root_(std::move(root)), node_(std::move(node)) {}
+  ~MemoryDirectory() override { Unlock(); }
+  MemoryDirectory(const MemoryDirectory&) = delete;
+  MemoryDirectory& operator=(const MemoryDirectory&) = delete;
 
   int OpenDirectory(const std::string& name, std::unique_ptr<HostDirectory>& out) override {
     if (const int error = host_.Call(HostOperation::kOpenDirectory)) return error;
@@ -168,7 +174,31 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
+  // As flock: a handle holds one lock at a time, which a new one replaces.
+  int Lock(bool exclusive) override {
+    if (const int error = host_.Call(HostOperation::kLock)) return error;
+    Unlock();
+    const bool others_shared = node_->shared_locks > 0;
+    if (node_->exclusive_lock || (exclusive && others_shared)) return EWOULDBLOCK;
+    if (exclusive) {
+      node_->exclusive_lock = true;
+    } else {
+      ++node_->shared_locks;
+    }
+    lock_ = exclusive ? kExclusiveLock : kSharedLock;
+    return 0;
+  }
+
  private:
+  enum LockHeld { kNoLock, kSharedLock, kExclusiveLock };
+
+  void Unlock() {
+    if (lock_ == kExclusiveLock) node_->exclusive_lock = false;
+    if (lock_ == kSharedLock) --node_->shared_locks;
+    lock_ = kNoLock;
+  }
+
+  LockHeld lock_ = kNoLock;
   MemoryHost& host_;
   std::shared_ptr<Node> root_;
   std::shared_ptr<Node> node_;

@@ -19,6 +19,7 @@ enum class HostOperation {
   kStatEntry,
   kRemoveEntry,
   kIdentify,
+  kLock,
 };
 
 class MemoryHost : public Host {

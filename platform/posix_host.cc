@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -100,6 +101,11 @@ class PosixEntryReader : public HostEntryReader {
 class PosixDirectory : public HostDirectory {
  public:
   explicit PosixDirectory(int fd) : fd_(fd) {}
+  ~PosixDirectory() override {
+    if (lock_fd_ >= 0) close(lock_fd_);
+  }
+  PosixDirectory(const PosixDirectory&) = delete;
+  PosixDirectory& operator=(const PosixDirectory&) = delete;
 
   int OpenDirectory(const std::string& name, std::unique_ptr<HostDirectory>& out) override {
     return OpenAt(fd_.get(), name.c_str(), out);
@@ -124,6 +130,20 @@ class PosixDirectory : public HostDirectory {
     return unlinkat(fd_.get(), name.c_str(), 0) == 0 ? 0 : errno;
   }
 
+  // An O_PATH descriptor takes no lock: the directory is opened again for
+  // reading, through "." of the one held, which is that same directory.
+  int Lock(bool exclusive) override {
+    if (lock_fd_ < 0) {
+      lock_fd_ = openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (lock_fd_ < 0) return errno;
+    }
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    while (flock(lock_fd_, operation) != 0) {
+      if (errno != EINTR) return errno;
+    }
+    return 0;
+  }
+
   int Identify(DirectoryIdentity& out) override {
     struct stat status;
     if (fstat(fd_.get(), &status) != 0) return errno;
@@ -141,6 +161,7 @@ class PosixDirectory : public HostDirectory {
 
  private:
   Descriptor fd_;
+  int lock_fd_ = -1;
 };
 
 }  // namespace

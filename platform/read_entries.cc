@@ -46,6 +46,15 @@ std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text&
   return names;
 }
 
+std::optional<std::string> EntryNamed(HostDirectory& directory, const Text& name,
+                                      HostErrorMapping mapping) {
+  std::string host_name = *Cp850ToUtf8(name);
+  if (StatIfPresent(directory, host_name, mapping)) return host_name;
+  std::vector<std::string> names = NamesIgnoringCase(directory, name, mapping);
+  if (names.size() != 1) return std::nullopt;
+  return std::move(names.front());
+}
+
 std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, const std::string& name,
                                             HostErrorMapping mapping) {
   HostFileStatus status;

@@ -15,6 +15,13 @@
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping);
 
+// The host name that `name` stands for in `directory`: the entry of exactly
+// that name when there is one, whatever it is; otherwise the one entry that
+// agrees with it ignoring letter case. Nothing when no entry agrees, or
+// several do and none exactly: the name is no guess.
+std::optional<std::string> EntryNamed(HostDirectory& directory, const Text& name,
+                                      HostErrorMapping mapping);
+
 // The status of entry `name` itself (a link is not followed); nothing when
 // there is no such entry. Other failures throw DosError through `mapping`.
 std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, const std::string& name,

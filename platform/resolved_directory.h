@@ -1,18 +1,20 @@
-// A directory that a path's directory part resolved to, held open for the
-// rest of the run so that later operations act on that same directory.
+// A directory that a path's directory part resolved to on the host, held
+// open for the rest of the run so that later operations act on that same
+// directory.
 #pragma once
 
 #include <memory>
 
+#include "platform/file_system.h"
 #include "platform/host_directory.h"
 
-class ResolvedDirectory {
+class ResolvedDirectory : public HeldDirectory {
  public:
   ResolvedDirectory(std::unique_ptr<HostDirectory> handle, DirectoryIdentity identity)
       : handle_(std::move(handle)), identity_(identity) {}
 
   HostDirectory& host() { return *handle_; }
-  const DirectoryIdentity& identity() const { return identity_; }
+  const DirectoryIdentity& identity() const override { return identity_; }
 
  private:
   std::unique_ptr<HostDirectory> handle_;

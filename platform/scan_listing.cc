@@ -3,9 +3,8 @@
 #include "platform/host_name.h"
 #include "platform/read_entries.h"
 
-ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern,
-                         size_t longest_name)
-    : Listing(std::move(directory)), pattern_(std::move(pattern)), longest_name_(longest_name) {
+ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern)
+    : Listing(std::move(directory)), pattern_(std::move(pattern)) {
   ThrowOnHostError(this->directory().host().ReadEntries(reader_), ListingErrorNumber);
 }
 
@@ -23,7 +22,6 @@ std::optional<Text> ScanListing::Next() {
 // over before its name is converted, and the host is asked only about an
 // entry that came without its type.
 std::optional<Text> ScanListing::Take(const HostEntry& entry) {
-  if (entry.name.size() > longest_name_) return std::nullopt;
   if (entry.type != HostFileType::kUnknown && entry.type != HostFileType::kRegular) {
     return std::nullopt;
   }

@@ -8,10 +8,7 @@
 
 class ScanListing : public Listing {
  public:
-  // `longest_name` bounds the UTF-8 length of a name that still makes a
-  // well-formed path behind the pattern's directory part.
-  ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern,
-              size_t longest_name);
+  ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern);
 
   std::optional<Text> Next() override;
 
@@ -19,6 +16,5 @@ class ScanListing : public Listing {
   std::optional<Text> Take(const HostEntry& entry);
 
   WildcardPattern pattern_;
-  size_t longest_name_;
   std::unique_ptr<HostEntryReader> reader_;
 };

@@ -17,6 +17,7 @@
 #include "main/fatal_error_path.h"
 #include "main/run.h"
 #include "platform/dos_error.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/host_errors.h"
 #include "platform/memory_file_system.h"
 #include "platform/scripted_console.h"
@@ -50,6 +51,7 @@ const std::vector<Scenario>& Scenarios() {
 const HostOperation kHostOperations[] = {
     HostOperation::kOpenDirectory, HostOperation::kReadEntries, HostOperation::kNextEntry,
     HostOperation::kStatEntry,     HostOperation::kRemoveEntry, HostOperation::kIdentify,
+    HostOperation::kLock,
 };
 
 // Host failures of every class of the error tables.
@@ -66,28 +68,33 @@ struct Record {
 };
 
 // Passes every call on, noting the deletion directory as the call begins.
-class RecordingFileSystem : public FileSystem {
+class RecordingFileSystem : public ForwardingFileSystem {
  public:
-  RecordingFileSystem(MemoryFileSystem& inner, Record* record) : inner_(inner), record_(record) {}
-  Text ListFirst(const Text& pattern) override {
+  RecordingFileSystem(MemoryFileSystem& inner, Record* record)
+      : ForwardingFileSystem(static_cast<FileSystem&>(inner)), inner_(inner), record_(record) {}
+  std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override {
+    Note(pattern == "\\DEL\\*.*");
+    return ForwardingFileSystem::HoldDirectory(pattern);
+  }
+  Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override {
     Note();
-    return inner_.ListFirst(pattern);
+    return ForwardingFileSystem::ListFirst(directory, pattern);
   }
   Text ListNext() override {
     Note();
-    return inner_.ListNext();
+    return ForwardingFileSystem::ListNext();
   }
-  bool ListsExactly(const Text& path) override {
+  FileState StateOf(HeldDirectory& directory, std::string_view name) override {
     Note();
-    return inner_.ListsExactly(path);
+    return ForwardingFileSystem::StateOf(directory, name);
   }
-  void DeleteFiles(const Text& path) override {
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override {
     Note();
-    inner_.DeleteFiles(path);
+    ForwardingFileSystem::RemoveFile(directory, name);
   }
-  std::optional<DirectoryIdentity> IdentifyDirectory(const Text& pattern) override {
-    Note(pattern == "\\DEL\\*.*");
-    return inner_.IdentifyDirectory(pattern);
+  bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
+    Note();
+    return ForwardingFileSystem::LockDirectory(directory, lock);
   }
 
  private:
@@ -339,7 +346,7 @@ TEST(SameDirectoryTest, DeviceFailureWhileIdentifyingTheDeletionDirectoryEndsThe
     MemoryFileSystem files;
     for (const char* name : {"A", "B", "C"}) files.MakeFile(std::string("/ref/") + name);
     files.MakeSymlink("/alias", "/ref");
-    files.FailCall(FileServiceCall::kIdentifyDirectory, 2, number);
+    files.FailCall(FileServiceCall::kHoldDirectory, 2, number);
     ScriptedConsole console(80, 25, true, true);
     const RunOutcome outcome = RunDupeZap({"\\ref", "\\alias", "/Y"}, files, console);
     EXPECT_EQ(outcome.exit_code, 1) << number;

@@ -157,9 +157,10 @@ class OpenDirectory {
   int fd_;
 };
 
-// Names of 255 bytes, and paths up to the 4095 bytes that the services
-// take: the duplicates go; a name that would make its path longer is
-// passed over, and nothing else is touched.
+// Names of 255 bytes, and a deletion directory whose path takes nearly the
+// 4095 bytes that a typed path may have: every duplicate goes, also one whose
+// full path is longer than that, since it is deleted by the directory held
+// and its name; nothing else is touched.
 TEST_F(HostileTest, NamesAndPathsAtTheirLimits) {
   // The deep directory's path, with its closing separator, leaves 100 bytes
   // for a name.
@@ -192,7 +193,7 @@ TEST_F(HostileTest, NamesAndPathsAtTheirLimits) {
   spec.arguments = {tree.Path("ref"), tree.Path(deep), "/Y"};
   EXPECT_EQ(RunChild(spec).exit_code, 0) << Out();
   EXPECT_FALSE(deepest.Has(fitting));
-  EXPECT_TRUE(deepest.Has(too_long));
+  EXPECT_FALSE(deepest.Has(too_long));
   EXPECT_TRUE(tree.Exists("del/KEEP"));
   EXPECT_EQ(tree.Names("ref").size(), 6u);
 }

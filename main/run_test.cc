@@ -102,6 +102,20 @@ TEST_F(RunTest, EntryGoneWhenItsTurnComesIsPassedOver) {
                           "\n       2 fichier(s) effacé(s).\n");
 }
 
+// The last copy stays: a duplicate whose reference copy went before its turn
+// is passed over, and so is one replaced by a link.
+TEST_F(RunTest, DuplicateWhoseReferenceCopyWentIsKept) {
+  Duplicates({"a", "b", "c"});
+  const std::vector<std::string> order = files.EntryNames("/del");
+  RemovingAtFirstDeletion racing(files, "/ref/" + order[1]);
+  files.Remove("/del/" + order[2]);
+  files.MakeSymlink("/del/" + order[2], "/ref/" + order[2]);
+  RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, racing, console);
+  EXPECT_EQ(outcome.exit_code, 0) << Output();
+  EXPECT_EQ(files.EntryNames("/del"), (std::vector<std::string>{order[1], order[2]}));
+  EXPECT_EQ(Output(), kBanner + "\\DEL\\" + order[0] + "\n       1 fichier(s) effacé(s).\n");
+}
+
 TEST_F(RunTest, CounterGoesPast32767) {
   std::vector<std::string> names;
   for (int i = 0; i < 32770; ++i) names.push_back("f" + std::to_string(i));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 struct Case {
@@ -11,14 +13,25 @@ struct Case {
 
 class NormalizePathsTest : public testing::TestWithParam<Case> {};
 
+Text Lower(Text text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The typed forms follow the same rules from the parameters as typed (here in
+// lower case), and keep their spelling.
 TEST_P(NormalizePathsTest, GivesThePatternsAndThePrefix) {
   RunState state;
   state.RefPattern = GetParam().reference;
   state.DelPattern = GetParam().deletion;
+  state.TypedParams[0] = Lower(GetParam().reference);
+  state.TypedParams[1] = Lower(GetParam().deletion);
   NormalizePaths(state);
   EXPECT_EQ(state.RefPattern, GetParam().ref_pattern);
   EXPECT_EQ(state.DelPrefix, GetParam().del_prefix);
   EXPECT_EQ(state.DelPattern, GetParam().del_pattern);
+  EXPECT_EQ(state.TypedRefPattern, Lower(GetParam().ref_pattern));
+  EXPECT_EQ(state.TypedDelPattern, Lower(GetParam().del_pattern));
 }
 
 INSTANTIATE_TEST_SUITE_P(

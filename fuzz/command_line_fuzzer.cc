@@ -83,15 +83,18 @@ bool EndsInSeparator(const std::string& text) {
 
 // The host paths that the run may delete: the visible ordinary files of the
 // deletion directory whose names stand in the reference listing, worked out
-// from the words as the usage screen describes them. `all_asked` tells
+// from the words as the usage screen describes them, the paths looked up as
+// typed. `all_asked` tells
 // whether the run deletes without asking, `list_only` whether it only lists.
 std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
                                  bool& all_asked, bool& list_only) {
   std::vector<std::string> words(3);
+  std::vector<std::string> typed(3);
   for (size_t slot = 0; slot < arguments.size() && slot < words.size(); ++slot) {
     if (!IsWord(arguments[slot])) continue;
     std::optional<std::string> word = Utf8ToCp850(arguments[slot]);
     if (!word) return {};
+    typed[slot] = *word;
     words[slot] = UpperAscii(*word);
   }
   if (!arguments.empty() &&
@@ -100,9 +103,9 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   }
   all_asked = words[2] == "/Y";
   list_only = words[2] == "/L";
-  std::string reference = words[0];
-  std::string deletion = words[1];
-  if (reference.empty() || reference == "/?" || reference == "-?" || reference == "?") return {};
+  if (words[0].empty() || words[0] == "/?" || words[0] == "-?" || words[0] == "?") return {};
+  std::string reference = typed[0];
+  std::string deletion = typed[1];
   if (deletion.empty() || deletion.find_first_of(".*") != std::string::npos) return {};
   const std::string tail = reference.substr(reference.size() > 4 ? reference.size() - 4 : 0);
   if (tail.find_first_of(".*") == std::string::npos) {

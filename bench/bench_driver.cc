@@ -1,9 +1,16 @@
-// bench_driver [DUPEZAP]: times dupezap against minimal_dedupe on generated
-// trees of 1,000, 10,000 and 100,000 files per directory, once deleting (/Y)
-// and once asking with every answer "n"; prints the table and checks the
-// bar. make_tree, check_tree and minimal_dedupe are taken from beside this
-// program; dupezap from the argument, else $DUPEZAP, else main/dupezap of
-// this build.
+// bench_driver [--sizes=N,...] [--file-systems=tmpfs,disk] [--repetitions=R]
+//              [--large-repetitions=R] [DUPEZAP]
+// times dupezap, the minimal program and the shell pipeline that a user
+// would write instead, side by side and in turn, on generated trees of
+// 10,000, 100,000 and 1,000,000 files per directory (the large level with
+// fewer repetitions), on a memory file system (/dev/shm) and on the disk
+// that holds the build tree; once deleting (/Y) and once asking with every
+// answer "n" (the other two then only list and look up). Prints the table
+// and checks the bar. The options may also come from the environment:
+// BENCH_SIZES, BENCH_FILE_SYSTEMS, BENCH_REPETITIONS, BENCH_LARGE_REPETITIONS
+// (and BENCH_TIMEOUT, the seconds a run of dupezap may take). make_tree,
+// check_tree and minimal_dedupe are taken from beside this program; dupezap
+// from the argument, else $DUPEZAP, else main/dupezap of this build.
 // Exit code 1 when a limit is missed, 2 when the benchmark cannot run.
 //
 // Trees are made and checked by tools of their own, never in this process:
@@ -11,11 +18,13 @@
 // fork and survives the exec, so a driver that held the names itself would
 // make dupezap's peak memory look larger than it is.
 #include <stdlib.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -31,20 +40,99 @@ struct Mode {
 };
 constexpr Mode kModes[] = {{"/Y", true}, {"prompt", false}};
 
-struct Size {
-  size_t files;
-  int repetitions;
-};
-constexpr Size kSizes[] = {{1000, 7}, {10000, 7}, {100000, 5}};
-constexpr size_t kMostFiles = 100000;
+// Sizes from this one on are run `large_repetitions` times, and dupezap's
+// output is not kept and checked there (its trees are, after every run).
+constexpr size_t kLargeFrom = 1000000;
 
-// How dupezap fares in one mode: once it failed or was too slow it is not
-// run again in that mode.
+// The shell pipeline, in the C locale so that ls, sort and comm agree on the
+// order. The `wait` after comm, in a group of its own, makes the shell that
+// starts the process substitutions wait for them, so that their times count.
+constexpr const char* kPipelineDeleting =
+    "export LC_ALL=C; { comm -12 <(ls REF | sort) <(ls DEL | sort); wait; } | "
+    "(cd DEL && xargs -d '\\n' rm -f)";
+constexpr const char* kPipelineKeeping =
+    "export LC_ALL=C; comm -12 <(ls REF | sort) <(ls DEL | sort); wait";
+
+struct Options {
+  std::vector<size_t> sizes = {10000, 100000, 1000000};
+  std::vector<std::string> file_systems = {"tmpfs", "disk"};
+  int repetitions = 5;
+  int large_repetitions = 3;
+  std::string dupezap;
+};
+
+// How dupezap fares in one mode on one file system: once it failed or was
+// too slow it is not run again there.
 struct DupezapStatus {
   bool runs = true;
   bool too_slow = false;
   std::string reason;
 };
+
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> words;
+  std::istringstream in(list);
+  for (std::string word; std::getline(in, word, ',');) {
+    if (!word.empty()) words.push_back(word);
+  }
+  return words;
+}
+
+int Count(const std::string& text) {
+  const int count = std::atoi(text.c_str());
+  if (count < 1) throw std::runtime_error("not a count of repetitions: " + text);
+  return count;
+}
+
+// Sets one option from its name and value; false for an unknown name.
+bool SetOption(Options& options, const std::string& name, const std::string& value) {
+  if (name == "sizes") {
+    options.sizes.clear();
+    for (const std::string& word : Split(value)) {
+      const size_t files = std::strtoul(word.c_str(), nullptr, 10);
+      if (files < 2) throw std::runtime_error("not a size: " + word);
+      options.sizes.push_back(files);
+    }
+  } else if (name == "file-systems") {
+    options.file_systems = Split(value);
+    for (const std::string& word : options.file_systems) {
+      if (word != "tmpfs" && word != "disk") throw std::runtime_error("no file system " + word);
+    }
+  } else if (name == "repetitions") {
+    options.repetitions = Count(value);
+  } else if (name == "large-repetitions") {
+    options.large_repetitions = Count(value);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  const std::pair<const char*, const char*> environment[] = {
+      {"BENCH_SIZES", "sizes"},
+      {"BENCH_FILE_SYSTEMS", "file-systems"},
+      {"BENCH_REPETITIONS", "repetitions"},
+      {"BENCH_LARGE_REPETITIONS", "large-repetitions"}};
+  for (const auto& [variable, name] : environment) {
+    const char* value = getenv(variable);
+    if (value != nullptr && *value != '\0') SetOption(options, name, value);
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    const size_t equals = word.find('=');
+    if (word.starts_with("--") && equals != std::string::npos &&
+        SetOption(options, word.substr(2, equals - 2), word.substr(equals + 1))) {
+      continue;
+    }
+    if (word.starts_with("-") || !options.dupezap.empty()) {
+      throw std::runtime_error("unknown argument " + word);
+    }
+    options.dupezap = word;
+  }
+  return options;
+}
 
 std::string ProgramDirectory() {
   char path[4096];
@@ -54,8 +142,8 @@ std::string ProgramDirectory() {
   return self.substr(0, self.rfind('/'));
 }
 
-std::string DupezapPath(int argc, char** argv, const std::string& tools) {
-  if (argc > 1) return argv[1];
+std::string DupezapPath(const Options& options, const std::string& tools) {
+  if (!options.dupezap.empty()) return options.dupezap;
   if (const char* path = getenv("DUPEZAP"); path != nullptr && *path != '\0') return path;
   return tools + "/../main/dupezap";
 }
@@ -65,10 +153,32 @@ double TimeoutSeconds() {
   return text != nullptr ? std::strtod(text, nullptr) : 120.0;
 }
 
+// Where the trees of a file system go: /dev/shm for the memory file system,
+// the build tree (the folder above this program's) for the disk.
+std::string PlaceOf(const std::string& file_system, const std::string& tools) {
+  return file_system == "tmpfs" ? "/dev/shm" : tools + "/..";
+}
+
+// The file system's type as statfs tells it, for the table's heading.
+std::string TypeOf(const std::string& path) {
+  struct statfs status = {};
+  if (statfs(path.c_str(), &status) != 0) return "unknown";
+  switch (static_cast<unsigned long>(status.f_type)) {
+    case 0x01021994UL: return "tmpfs";
+    case 0xEF53UL: return "ext2/3/4";
+    case 0x58465342UL: return "xfs";
+    case 0x9123683EUL: return "btrfs";
+    case 0x794C7630UL: return "overlayfs";
+  }
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "type 0x%lx", static_cast<unsigned long>(status.f_type));
+  return hex;
+}
+
 // As many "n" lines as there can be questions.
-void WriteAnswers(const std::string& path) {
+void WriteAnswers(const std::string& path, size_t questions) {
   std::ofstream out(path, std::ios::binary);
-  for (size_t i = 0; i < kMostFiles; ++i) out << "n\n";
+  for (size_t i = 0; i < questions; ++i) out << "n\n";
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -80,13 +190,11 @@ std::string LastLines(const std::string& text, int count) {
   return text.substr(from == 0 ? 0 : from + 1);
 }
 
-// A folder of its own under $TMPDIR (or /tmp), removed with all it holds.
+// A folder of its own under `place`, removed with all it holds.
 class ScratchDirectory {
  public:
-  ScratchDirectory() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/dupezap-bench.XXXXXX";
+  explicit ScratchDirectory(const std::string& place) {
+    std::string pattern = place + "/dupezap-bench.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
     path_ = pattern;
   }
@@ -107,32 +215,38 @@ class ScratchDirectory {
 
 class Bench {
  public:
-  Bench(std::string tools, std::string dupezap, std::string root)
+  Bench(std::string tools, std::string dupezap, std::string root, size_t questions)
       : tools_(std::move(tools)), dupezap_(std::move(dupezap)), root_(std::move(root)) {
-    WriteAnswers(root_ + "/ANSWERS");
+    WriteAnswers(root_ + "/ANSWERS", questions);
   }
 
-  // ROOT/REF and ROOT/DEL with `files` files each.
+  // ROOT/REF and ROOT/DEL with `files` files each, and their record.
   void MakeTrees(size_t files) {
     files_ = files;
     RunTool({tools_ + "/make_tree", root_, std::to_string(files), "all"});
+    deleted_ = false;
   }
 
-  Measurement Measure(const Mode& mode, const Size& size, DupezapStatus& status) {
+  Measurement Measure(const Mode& mode, int repetitions, DupezapStatus& status) {
     Measurement m;
     m.mode = mode.name;
-    m.files = size.files;
+    m.files = files_;
     const bool ran_before = status.runs;
-    if (status.runs) Validate(mode, status);
-    for (int repetition = 0; repetition < size.repetitions; ++repetition) {
-      const bool dupezap_first = repetition % 2 == 0;
-      if (dupezap_first) TimeDupezap(mode, m, status);
-      TimeMinimal(mode, m);
-      if (!dupezap_first) TimeDupezap(mode, m, status);
+    if (status.runs && files_ < kLargeFrom) Validate(mode, status);
+    // Each program in turn, the first of a round a different one each time.
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+      for (size_t i = 0; i < std::size(kPrograms); ++i) {
+        const Program program = kPrograms[(i + static_cast<size_t>(repetition)) % 3];
+        if (program == Program::kDupezap) {
+          TimeDupezap(mode, m, status);
+        } else {
+          TimeOther(program, mode, m);
+        }
+      }
     }
     m.failure = ran_before ? status.reason : "not run";
     m.too_slow = status.too_slow;
-    if (!status.runs && !status.too_slow) m.dupezap_seconds.clear();
+    if (!status.runs && !status.too_slow) m.of(Program::kDupezap) = Samples();
     return m;
   }
 
@@ -148,22 +262,34 @@ class Bench {
   }
 
   // What is wrong with the trees (and with `output`, when given) after a
-  // run in `mode`; the empty text when all is right.
+  // run in `mode`; the empty text when all is right. A run that deleted
+  // what it should not have leaves trees that are made again.
   std::string Check(const Mode& mode, const std::string& output = "") {
     ChildSpec spec;
-    spec.argv = {tools_ + "/check_tree", root_, std::to_string(files_),
-                 mode.deletes ? "deleted" : "kept"};
+    spec.argv = {tools_ + "/check_tree", root_, mode.deletes ? "deleted" : "kept"};
     if (!output.empty()) spec.argv.push_back(output);
     spec.output = root_ + "/CHECK";
     const ChildResult result = RunChild(spec);
     if (result.Succeeded()) return "";
     std::string wrong = ReadFile(spec.output);
     if (!wrong.empty() && wrong.back() == '\n') wrong.pop_back();
+    MakeTrees(files_);
     return wrong.empty() ? "check_tree " + DescribeEnd(result) : wrong;
   }
 
-  void FreshDeletionDirectory() {
-    RunTool({tools_ + "/make_tree", root_, std::to_string(files_), "del"});
+  // The trees as they were made: the names that a deleting run took are
+  // made again.
+  void ReadyTrees() {
+    if (!deleted_) return;
+    RunTool({tools_ + "/make_tree", root_, std::to_string(files_), "restore"});
+    deleted_ = false;
+  }
+
+  ChildResult Run(const ChildSpec& spec, const Mode& mode) {
+    ReadyTrees();
+    const ChildResult result = RunChild(spec);
+    deleted_ = mode.deletes;
+    return result;
   }
 
   ChildSpec DupezapRun(const Mode& mode) const {
@@ -179,10 +305,14 @@ class Bench {
     return spec;
   }
 
-  ChildSpec MinimalRun(const Mode& mode) const {
+  ChildSpec OtherRun(Program program, const Mode& mode) const {
     ChildSpec spec;
-    spec.argv = {tools_ + "/minimal_dedupe", "REF", "DEL"};
-    if (!mode.deletes) spec.argv.push_back("--keep");
+    if (program == Program::kMinimal) {
+      spec.argv = {tools_ + "/minimal_dedupe", "REF", "DEL"};
+      if (!mode.deletes) spec.argv.push_back("--keep");
+    } else {
+      spec.argv = {"/bin/bash", "-c", mode.deletes ? kPipelineDeleting : kPipelineKeeping};
+    }
     spec.directory = root_;
     return spec;
   }
@@ -190,11 +320,10 @@ class Bench {
   // One untimed run of dupezap with its output kept: the output and the
   // very names left must be right, or dupezap is not timed in this mode.
   void Validate(const Mode& mode, DupezapStatus& status) {
-    FreshDeletionDirectory();
     ChildSpec spec = DupezapRun(mode);
     spec.output = root_ + "/OUTPUT";
     spec.errors = root_ + "/ERRORS";
-    const ChildResult result = RunChild(spec);
+    const ChildResult result = Run(spec, mode);
     std::string wrong;
     if (result.timed_out) {
       status.too_slow = true;
@@ -211,36 +340,41 @@ class Bench {
                  LastLines(ReadFile(spec.errors), 4).c_str());
   }
 
-  void TimeDupezap(const Mode& mode, Measurement& m, DupezapStatus& status) {
-    if (!status.runs) return;
-    FreshDeletionDirectory();
-    const ChildResult result = RunChild(DupezapRun(mode));
-    std::string wrong = result.Succeeded() ? Check(mode)
-                                           : DescribeEnd(result);
-    if (result.timed_out) {
-      m.dupezap_seconds.push_back(result.seconds);  // a lower bound
-      status.too_slow = true;
-      wrong = "timed out after " + std::to_string(static_cast<int>(result.seconds)) +
-              " s at N=" + std::to_string(files_) + " (time is a lower bound)";
-      Stop(status, wrong);
-      return;
-    }
-    if (!wrong.empty()) {
-      Stop(status, "failed at N=" + std::to_string(files_) + ": " + wrong);
-      return;
-    }
-    m.dupezap_seconds.push_back(result.seconds);
-    m.dupezap_peak_kb = std::max(m.dupezap_peak_kb, result.peak_kb);
+  static void Record(Samples& samples, const ChildResult& result) {
+    samples.wall_seconds.push_back(result.seconds);
+    samples.user_seconds.push_back(result.user_seconds);
+    samples.system_seconds.push_back(result.system_seconds);
+    samples.peak_kb = std::max(samples.peak_kb, result.peak_kb);
   }
 
-  void TimeMinimal(const Mode& mode, Measurement& m) {
-    FreshDeletionDirectory();
-    const ChildResult result = RunChild(MinimalRun(mode));
-    const std::string wrong = result.Succeeded() ? Check(mode)
-                                                 : DescribeEnd(result);
-    if (!wrong.empty()) throw std::runtime_error("minimal_dedupe is wrong: " + wrong);
-    m.minimal_seconds.push_back(result.seconds);
-    m.minimal_peak_kb = std::max(m.minimal_peak_kb, result.peak_kb);
+  void TimeDupezap(const Mode& mode, Measurement& m, DupezapStatus& status) {
+    if (!status.runs) return;
+    const ChildResult result = Run(DupezapRun(mode), mode);
+    if (result.timed_out) {
+      Record(m.of(Program::kDupezap), result);  // a lower bound
+      status.too_slow = true;
+      Stop(status, "timed out after " + std::to_string(static_cast<int>(result.seconds)) +
+                       " s at N=" + std::to_string(files_) + " (time is a lower bound)");
+      MakeTrees(files_);
+      return;
+    }
+    const std::string wrong = result.Succeeded() ? Check(mode) : DescribeEnd(result);
+    if (!wrong.empty()) {
+      Stop(status, "failed at N=" + std::to_string(files_) + ": " + wrong);
+      if (result.Succeeded()) return;
+      MakeTrees(files_);
+      return;
+    }
+    Record(m.of(Program::kDupezap), result);
+  }
+
+  void TimeOther(Program program, const Mode& mode, Measurement& m) {
+    const ChildResult result = Run(OtherRun(program, mode), mode);
+    const std::string wrong = result.Succeeded() ? Check(mode) : DescribeEnd(result);
+    if (!wrong.empty()) {
+      throw std::runtime_error(std::string(ProgramName(program)) + " is wrong: " + wrong);
+    }
+    Record(m.of(program), result);
   }
 
   static void Stop(DupezapStatus& status, const std::string& reason) {
@@ -252,38 +386,49 @@ class Bench {
   std::string dupezap_;
   std::string root_;
   size_t files_ = 0;
+  bool deleted_ = false;  // a run deleted files since the trees were made or restored
 };
 
-std::vector<Measurement> MeasureAll(Bench& bench, DupezapStatus (&statuses)[2]) {
-  std::vector<Measurement> measurements;
-  for (const Size& size : kSizes) {
-    bench.MakeTrees(size.files);
+void MeasureFileSystem(const Options& options, const std::string& tools,
+                       const std::string& dupezap, const std::string& file_system,
+                       bool dupezap_exists, std::vector<Measurement>& measurements) {
+  const std::string place = PlaceOf(file_system, tools);
+  ScratchDirectory scratch(place);
+  const std::string label = file_system + " (" + TypeOf(scratch.path()) + ", " + place + ")";
+  const size_t largest = *std::max_element(options.sizes.begin(), options.sizes.end());
+  Bench bench(tools, dupezap, scratch.path(), largest);
+  DupezapStatus statuses[std::size(kModes)];
+  if (!dupezap_exists) {
+    for (DupezapStatus& status : statuses) status = {false, false, "no program " + dupezap};
+  }
+  for (size_t files : options.sizes) {
+    bench.MakeTrees(files);
+    const int repetitions = files >= kLargeFrom ? options.large_repetitions : options.repetitions;
     for (size_t i = 0; i < std::size(kModes); ++i) {
-      std::fprintf(stderr, "measuring %s at N=%zu\n", kModes[i].name, size.files);
-      measurements.push_back(bench.Measure(kModes[i], size, statuses[i]));
+      std::fprintf(stderr, "measuring %s at N=%zu on %s\n", kModes[i].name, files,
+                   file_system.c_str());
+      measurements.push_back(bench.Measure(kModes[i], repetitions, statuses[i]));
+      measurements.back().file_system = label;
     }
   }
-  return measurements;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
+    const Options options = ReadOptions(argc, argv);
     const std::string tools = ProgramDirectory();
-    const std::string dupezap = DupezapPath(argc, argv, tools);
-    DupezapStatus statuses[2];
-    if (access(dupezap.c_str(), X_OK) != 0) {
-      for (DupezapStatus& status : statuses) status = {false, false, "no program " + dupezap};
-    }
+    const std::string dupezap = DupezapPath(options, tools);
+    const bool dupezap_exists = access(dupezap.c_str(), X_OK) == 0;
     std::vector<Measurement> measurements;
-    {
-      ScratchDirectory scratch;
-      Bench bench(tools, dupezap, scratch.path());
-      measurements = MeasureAll(bench, statuses);
+    for (const std::string& file_system : options.file_systems) {
+      MeasureFileSystem(options, tools, dupezap, file_system, dupezap_exists, measurements);
     }
-    std::printf("dupezap: %s\nmedian wall times in seconds, peak resident memory in MB\n\n",
+    std::printf("dupezap: %s\nmedian wall, user and system times in seconds, peak resident "
+                "memory in MB;\ndupezap/it: dupezap's median wall time over the program's\n",
                 dupezap.c_str());
+    std::printf("pipeline: %s\n", kPipelineDeleting);
     PrintTable(measurements);
     return CheckBar(measurements) ? 0 : 1;
   } catch (const std::exception& failure) {

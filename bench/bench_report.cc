@@ -7,11 +7,12 @@
 namespace {
 
 constexpr size_t kBarFiles = 100000;
-constexpr size_t kGrowthFrom = 10000;
-constexpr double kMostRatio = 2.0;
-constexpr double kAimRatio = 1.5;
-constexpr double kMostGrowth = 12.0;
-constexpr double kMostMegabytes = 64.0;
+constexpr size_t kLargeFiles = 1000000;
+constexpr double kMostRatioToMinimal = 1.15;        // /Y
+constexpr double kMostPromptRatioToMinimal = 1.10;  // every answer "n"
+constexpr double kMostRatioToPipeline = 1.0;        // strictly below: faster
+constexpr double kMostGrowth = 11.0;                // t(1M)/t(100k), /Y
+constexpr double kMostExtraMegabytes = 2.0;         // beyond the minimal program's peak
 
 std::optional<double> Median(std::vector<double> samples) {
   if (samples.empty()) return std::nullopt;
@@ -28,31 +29,44 @@ std::optional<double> Ratio(std::optional<double> top, std::optional<double> bot
 
 double Megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
 
-const Measurement* Find(const std::vector<Measurement>& measurements, const std::string& mode,
-                        size_t files) {
+std::optional<double> Wall(const Measurement& m, Program program) {
+  return Median(m.of(program).wall_seconds);
+}
+
+std::optional<double> Peak(const Measurement& m, Program program) {
+  if (m.of(program).wall_seconds.empty()) return std::nullopt;
+  return Megabytes(m.of(program).peak_kb);
+}
+
+const Measurement* Find(const std::vector<Measurement>& measurements,
+                        const std::string& file_system, const std::string& mode, size_t files) {
   for (const Measurement& m : measurements) {
-    if (m.mode == mode && m.files == files) return &m;
+    if (m.file_system == file_system && m.mode == mode && m.files == files) return &m;
   }
   return nullptr;
 }
 
-std::vector<std::string> Modes(const std::vector<Measurement>& measurements) {
-  std::vector<std::string> modes;
+// The distinct values of one field, in the order first met.
+template <typename Field>
+std::vector<std::string> Distinct(const std::vector<Measurement>& measurements, Field field) {
+  std::vector<std::string> values;
   for (const Measurement& m : measurements) {
-    if (std::find(modes.begin(), modes.end(), m.mode) == modes.end()) modes.push_back(m.mode);
+    if (std::find(values.begin(), values.end(), m.*field) == values.end()) {
+      values.push_back(m.*field);
+    }
   }
-  return modes;
+  return values;
 }
 
-// t(100k)/t(10k) in `mode` of dupezap, or of the minimal program, when both
-// were measured.
+// t(1M)/t(100k) of `program` in `mode` on `file_system`, when both were
+// measured.
 std::optional<double> Growth(const std::vector<Measurement>& measurements,
-                             const std::string& mode, bool of_minimal = false) {
-  const Measurement* small = Find(measurements, mode, kGrowthFrom);
-  const Measurement* large = Find(measurements, mode, kBarFiles);
+                             const std::string& file_system, const std::string& mode,
+                             Program program) {
+  const Measurement* small = Find(measurements, file_system, mode, kBarFiles);
+  const Measurement* large = Find(measurements, file_system, mode, kLargeFiles);
   if (small == nullptr || large == nullptr) return std::nullopt;
-  if (of_minimal) return Ratio(Median(large->minimal_seconds), Median(small->minimal_seconds));
-  return Ratio(Median(large->dupezap_seconds), Median(small->dupezap_seconds));
+  return Ratio(Wall(*large, program), Wall(*small, program));
 }
 
 // One column of `width` characters after a blank: the figure, or "-".
@@ -64,17 +78,27 @@ void PrintColumn(std::optional<double> value, const char* format, int width) {
   }
 }
 
-void PrintRow(const Measurement& m) {
-  const auto dupezap = Median(m.dupezap_seconds);
-  const auto minimal = Median(m.minimal_seconds);
-  std::printf("%-7s %7zu", m.mode.c_str(), m.files);
-  PrintColumn(dupezap, " %*.4f", 11);
-  PrintColumn(minimal, " %*.4f", 11);
-  PrintColumn(Ratio(dupezap, minimal), " %*.2fx", 7);
-  PrintColumn(dupezap ? std::optional(Megabytes(m.dupezap_peak_kb)) : std::nullopt, " %*.1f", 10);
-  PrintColumn(Megabytes(m.minimal_peak_kb), " %*.1f", 10);
-  if (!m.failure.empty()) std::printf("   dupezap: %s", m.failure.c_str());
-  std::printf("\n");
+void PrintRows(const Measurement& m) {
+  const auto dupezap = Wall(m, Program::kDupezap);
+  for (Program program : kPrograms) {
+    const Samples& s = m.of(program);
+    if (program == Program::kDupezap) {
+      std::printf("%-7s %8zu", m.mode.c_str(), m.files);
+    } else {
+      std::printf("%-7s %8s", "", "");
+    }
+    std::printf(" %-9s", ProgramName(program));
+    PrintColumn(Median(s.wall_seconds), " %*.4f", 8);
+    PrintColumn(Median(s.user_seconds), " %*.4f", 8);
+    PrintColumn(Median(s.system_seconds), " %*.4f", 8);
+    PrintColumn(Peak(m, program), " %*.1f", 8);
+    if (program != Program::kDupezap) {
+      PrintColumn(Ratio(dupezap, Wall(m, program)), " %*.2fx", 11);
+    } else if (!m.failure.empty()) {
+      std::printf("   dupezap: %s", m.failure.c_str());
+    }
+    std::printf("\n");
+  }
 }
 
 struct Limit {
@@ -84,14 +108,21 @@ struct Limit {
   const char* unit;
 };
 
-constexpr Limit kRatioLimit{"dupezap / minimal", kMostRatio, false, "x"};
-constexpr Limit kGrowthLimit{"t(100k) / t(10k)", kMostGrowth, false, ""};
-constexpr Limit kMemoryLimit{"peak memory", kMostMegabytes, true, " MB"};
+constexpr Limit kToMinimal{"dupezap / minimal", kMostRatioToMinimal, false, "x"};
+constexpr Limit kPromptToMinimal{"dupezap / minimal", kMostPromptRatioToMinimal, false, "x"};
+constexpr Limit kToPipeline{"dupezap / pipeline", kMostRatioToPipeline, true, "x"};
+constexpr Limit kGrowthLimit{"t(1M) / t(100k)", kMostGrowth, false, ""};
+constexpr Limit kMemoryLimit{"peak - minimal's", kMostExtraMegabytes, false, " MB"};
 
-// Why dupezap went unmeasured in `mode`: the first failure met.
-std::string FirstFailure(const std::vector<Measurement>& measurements, const std::string& mode) {
+// Why dupezap went unmeasured in `mode` on `file_system`: the first failure
+// met.
+std::string FirstFailure(const std::vector<Measurement>& measurements,
+                         const std::string& file_system, const std::string& mode) {
   for (const Measurement& m : measurements) {
-    if (m.mode == mode && !m.failure.empty() && m.failure != "not run") return m.failure;
+    if (m.file_system == file_system && m.mode == mode && !m.failure.empty() &&
+        m.failure != "not run") {
+      return m.failure;
+    }
   }
   return "not measured";
 }
@@ -108,43 +139,80 @@ bool Verdict(const std::string& mode, const Limit& limit, std::optional<double> 
   }
   const bool pass = limit.strict ? *value < limit.most : *value <= limit.most;
   char figure[80];
-  std::snprintf(figure, sizeof figure, "%.2f%s (%s %.1f%s)", *value, limit.unit,
+  std::snprintf(figure, sizeof figure, "%.2f%s (%s %.2f%s)", *value, limit.unit,
                 limit.strict ? "below" : "at most", limit.most, limit.unit);
   std::printf(" %-28s %s\n", figure, pass ? "PASS" : "FAIL");
   return pass;
 }
 
+std::optional<double> Difference(std::optional<double> a, std::optional<double> b) {
+  if (!a || !b) return std::nullopt;
+  return *a - *b;
+}
+
+bool CheckFileSystem(const std::vector<Measurement>& measurements,
+                     const std::string& file_system) {
+  std::printf("\nBar at N=%zu on %s:\n", kBarFiles, file_system.c_str());
+  bool no_fail = true;
+  for (const std::string& mode : Distinct(measurements, &Measurement::mode)) {
+    const bool deletes = mode == "/Y";
+    const Measurement* m = Find(measurements, file_system, mode, kBarFiles);
+    std::optional<double> to_minimal, to_pipeline, extra;
+    if (m != nullptr) {
+      const auto dupezap = Wall(*m, Program::kDupezap);
+      to_minimal = Ratio(dupezap, Wall(*m, Program::kMinimal));
+      to_pipeline = Ratio(dupezap, Wall(*m, Program::kPipeline));
+      extra = Difference(Peak(*m, Program::kDupezap), Peak(*m, Program::kMinimal));
+    }
+    const std::string failure = FirstFailure(measurements, file_system, mode);
+    no_fail &= Verdict(mode, deletes ? kToMinimal : kPromptToMinimal, to_minimal, m, failure);
+    if (deletes) {
+      no_fail &= Verdict(mode, kToPipeline, to_pipeline, m, failure);
+      const Measurement* large = Find(measurements, file_system, mode, kLargeFiles);
+      no_fail &= Verdict(mode, kGrowthLimit,
+                         Growth(measurements, file_system, mode, Program::kDupezap), large,
+                         large == nullptr ? "N=1000000 not measured" : failure);
+    }
+    no_fail &= Verdict(mode, kMemoryLimit, extra, m, failure);
+  }
+  return no_fail;
+}
+
 }  // namespace
 
+const char* ProgramName(Program program) {
+  switch (program) {
+    case Program::kDupezap: return "dupezap";
+    case Program::kMinimal: return "minimal";
+    case Program::kPipeline: return "pipeline";
+  }
+  return "?";
+}
+
 void PrintTable(const std::vector<Measurement>& measurements) {
-  std::printf("%-7s %7s %11s %11s %8s %10s %10s\n", "mode", "N", "dupezap s", "minimal s",
-              "ratio", "dupezap MB", "minimal MB");
-  for (const Measurement& m : measurements) PrintRow(m);
-  std::printf("\n");
-  for (const std::string& mode : Modes(measurements)) {
-    std::printf("t(100k)/t(10k) %-7s dupezap", mode.c_str());
-    PrintColumn(Growth(measurements, mode), " %*.2f", 5);
-    std::printf(", minimal");
-    PrintColumn(Growth(measurements, mode, true), " %*.2f", 5);
-    std::printf("\n");
+  for (const std::string& file_system : Distinct(measurements, &Measurement::file_system)) {
+    std::printf("\n%s\n", file_system.c_str());
+    std::printf("%-7s %8s %-9s %8s %8s %8s %8s %12s\n", "mode", "N", " program", "wall s",
+                "user s", "sys s", "peak MB", "dupezap/it");
+    for (const Measurement& m : measurements) {
+      if (m.file_system == file_system) PrintRows(m);
+    }
+    for (const std::string& mode : Distinct(measurements, &Measurement::mode)) {
+      if (!Find(measurements, file_system, mode, kLargeFiles)) continue;
+      std::printf("t(1M)/t(100k) %-7s", mode.c_str());
+      for (Program program : kPrograms) {
+        std::printf(" %s", ProgramName(program));
+        PrintColumn(Growth(measurements, file_system, mode, program), " %*.2f", 5);
+      }
+      std::printf("\n");
+    }
   }
 }
 
 bool CheckBar(const std::vector<Measurement>& measurements) {
-  std::printf("\nBar at N=%zu (ratio aim %.1fx):\n", kBarFiles, kAimRatio);
   bool no_fail = true;
-  for (const std::string& mode : Modes(measurements)) {
-    const Measurement* m = Find(measurements, mode, kBarFiles);
-    std::optional<double> ratio, megabytes;
-    if (m != nullptr) {
-      const auto dupezap = Median(m->dupezap_seconds);
-      ratio = Ratio(dupezap, Median(m->minimal_seconds));
-      if (dupezap) megabytes = Megabytes(m->dupezap_peak_kb);
-    }
-    const std::string failure = FirstFailure(measurements, mode);
-    no_fail &= Verdict(mode, kRatioLimit, ratio, m, failure);
-    no_fail &= Verdict(mode, kGrowthLimit, Growth(measurements, mode), m, failure);
-    no_fail &= Verdict(mode, kMemoryLimit, megabytes, m, failure);
+  for (const std::string& file_system : Distinct(measurements, &Measurement::file_system)) {
+    no_fail &= CheckFileSystem(measurements, file_system);
   }
   return no_fail;
 }

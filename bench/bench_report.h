@@ -1,26 +1,42 @@
-// The benchmark's figures and what it prints of them: the table of medians
-// and peaks, the growth from 10,000 to 100,000 files, and the bar.
+// The benchmark's figures and what it prints of them: per file system, the
+// table of medians and peaks of the three programs with dupezap's ratios to
+// the other two, the growth from 100,000 to 1,000,000 files, and the bar.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The timed runs of one mode at one size.
-struct Measurement {
-  std::string mode;                  // "/Y" or "prompt"
-  size_t files = 0;                  // N, files in each directory
-  std::vector<double> dupezap_seconds;
-  std::vector<double> minimal_seconds;
-  long dupezap_peak_kb = 0;          // the highest of its runs
-  long minimal_peak_kb = 0;
-  std::string failure;               // why dupezap was not (fully) measured
-  bool too_slow = false;             // a run of dupezap timed out, here or before
+enum class Program { kDupezap, kMinimal, kPipeline };
+constexpr Program kPrograms[] = {Program::kDupezap, Program::kMinimal, Program::kPipeline};
+const char* ProgramName(Program program);
+
+// The timed runs of one program.
+struct Samples {
+  std::vector<double> wall_seconds;
+  std::vector<double> user_seconds;
+  std::vector<double> system_seconds;
+  long peak_kb = 0;  // the highest of its runs
 };
 
-// Prints one line per measurement, then t(100k)/t(10k) per mode.
+// The timed runs of the three programs in one mode at one size on one file
+// system.
+struct Measurement {
+  std::string file_system;  // what the table calls it: "tmpfs", "disk"
+  std::string mode;         // "/Y" or "prompt"
+  size_t files = 0;         // N, files in each directory
+  Samples samples[3];       // by Program
+  std::string failure;      // why dupezap was not (fully) measured
+  bool too_slow = false;    // a run of dupezap timed out, here or before
+
+  Samples& of(Program program) { return samples[static_cast<int>(program)]; }
+  const Samples& of(Program program) const { return samples[static_cast<int>(program)]; }
+};
+
+// Prints, for each file system, one line per program and measurement, then
+// t(1M)/t(100k) of each program per mode.
 void PrintTable(const std::vector<Measurement>& measurements);
 
-// Prints PASS, FAIL or SKIP for each mode's limits at 100,000 files; true
-// when nothing failed.
+// Prints PASS, FAIL or SKIP for each limit at 100,000 files on each file
+// system; true when nothing failed.
 bool CheckBar(const std::vector<Measurement>& measurements);

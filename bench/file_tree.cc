@@ -52,6 +52,17 @@ void MakeDirectoryOfFiles(const std::string& directory, const std::vector<std::s
   close(dir);
 }
 
+void RestoreFiles(const std::string& directory, const std::vector<std::string>& names) {
+  const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) Fail("cannot open", directory);
+  for (const std::string& name : names) {
+    const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) Fail("cannot make", directory + "/" + name);
+    if (fd >= 0) close(fd);
+  }
+  close(dir);
+}
+
 std::vector<std::string> FileNames(const std::string& directory) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) Fail("cannot read", directory);

@@ -9,6 +9,10 @@
 // std::runtime_error on any failure.
 void MakeDirectoryOfFiles(const std::string& directory, const std::vector<std::string>& names);
 
+// Makes an empty file in `directory` for each of `names` that it lacks.
+// Throws std::runtime_error on any other failure.
+void RestoreFiles(const std::string& directory, const std::vector<std::string>& names);
+
 // The names of the regular files directly in `directory`, sorted. Throws
 // std::runtime_error when it cannot be read.
 std::vector<std::string> FileNames(const std::string& directory);

@@ -1,6 +1,8 @@
-// make_tree ROOT N [all|del]: makes the benchmark's trees, ROOT/REF and
-// ROOT/DEL with N empty files each (names from bench_names.h); with "del"
-// only ROOT/DEL is made afresh, whatever was left of it removed first.
+// make_tree ROOT N all|restore: makes the benchmark's trees, ROOT/REF and
+// ROOT/DEL with N empty files each (names from bench_names.h), whatever was
+// there removed first, and keeps their record beside them (tree_record.h).
+// With "restore" the shared names that a run deleted from ROOT/DEL are made
+// again, from the record, so that DEL holds the very names it was made with.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 
 #include "bench/bench_names.h"
 #include "bench/file_tree.h"
+#include "bench/tree_record.h"
 
 namespace {
 
@@ -22,23 +25,39 @@ void SettleFileSystem(const std::string& path) {
   close(fd);
 }
 
+void MakeTrees(const std::string& root, size_t files) {
+  const BenchNames names = MakeBenchNames(files);
+  RemoveTree(root + "/REF");
+  RemoveTree(root + "/DEL");
+  MakeDirectoryOfFiles(root + "/REF", names.reference);
+  MakeDirectoryOfFiles(root + "/DEL", names.deletion);
+  TreeRecord record;
+  record.files = files;
+  record.reference = DigestOf(names.reference);
+  record.deletion = DigestOf(names.deletion);
+  record.left = record.deletion;
+  const NameDigest shared = DigestOf(names.shared);
+  record.left.count -= shared.count;
+  record.left.sum -= shared.sum;
+  record.shared = names.shared.size();
+  WriteTreeRecord(root, record, names.shared);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string what = argc > 3 ? argv[3] : "all";
-  if (argc < 3 || (what != "all" && what != "del")) {
-    std::fprintf(stderr, "usage: make_tree ROOT N [all|del]\n");
+  const std::string what = argc > 3 ? argv[3] : "";
+  if (argc < 4 || (what != "all" && what != "restore")) {
+    std::fprintf(stderr, "usage: make_tree ROOT N all|restore\n");
     return 2;
   }
   const std::string root = argv[1];
-  const BenchNames names = MakeBenchNames(std::strtoul(argv[2], nullptr, 10));
   try {
     if (what == "all") {
-      RemoveTree(root + "/REF");
-      MakeDirectoryOfFiles(root + "/REF", names.reference);
+      MakeTrees(root, std::strtoul(argv[2], nullptr, 10));
+    } else {
+      RestoreFiles(root + "/DEL", ReadSharedNames(root));
     }
-    RemoveTree(root + "/DEL");
-    MakeDirectoryOfFiles(root + "/DEL", names.deletion);
     SettleFileSystem(root);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "make_tree: %s\n", failure.what());

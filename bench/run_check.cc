@@ -63,9 +63,8 @@ std::string CheckReferenceIntact(const std::string& root, const BenchNames& name
   return Difference("REF", FileNames(root + "/REF"), expected);
 }
 
-std::string CheckOutput(const std::string& output, const BenchNames& names, bool deletes) {
+std::string CheckOutput(const std::string& output, size_t shared, bool deletes) {
   const std::vector<std::string> lines = Lines(output);
-  const size_t shared = names.shared.size();
   if (AnyLineHolds(lines, "ERREUR")) return "an error line in the output";
   if (deletes) {
     const size_t paths = CountLines(lines, IsDeletedPath);

@@ -14,7 +14,7 @@ std::string CheckNamesLeft(const std::string& root, const BenchNames& names, boo
 // Every reference name still in REF, and nothing else.
 std::string CheckReferenceIntact(const std::string& root, const BenchNames& names);
 
-// dupezap's whole output: one deleted path per shared name and the count of
+// dupezap's whole output: one deleted path per shared name (`shared` of them) and the count of
 // deleted files when it `deletes`; otherwise one question per shared name and
 // the line that says nothing was deleted. No error line in either.
-std::string CheckOutput(const std::string& output, const BenchNames& names, bool deletes);
+std::string CheckOutput(const std::string& output, size_t shared, bool deletes);

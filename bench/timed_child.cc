@@ -21,6 +21,10 @@ double Now() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
 // -1 for the empty path: the stream is inherited.
 int OpenOrThrow(const std::string& path, int flags) {
   if (path.empty()) return -1;
@@ -68,6 +72,8 @@ void AwaitChild(pid_t pid, double deadline, const sigset_t& child_ended, ChildRe
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.peak_kb = usage.ru_maxrss;
+  result.user_seconds = Seconds(usage.ru_utime);
+  result.system_seconds = Seconds(usage.ru_stime);
 }
 
 }  // namespace

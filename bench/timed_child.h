@@ -1,6 +1,8 @@
 // Runs one program as a child and measures it: the wall time on the
-// monotonic clock around fork, exec and wait4, and the child's peak resident
-// memory as wait4 reports it.
+// monotonic clock around fork, exec and wait4, and the user and system time
+// and peak resident memory that wait4 reports (for a child that starts
+// children of its own and waits for them, its time includes theirs and its
+// peak is the largest of any one of them).
 #pragma once
 
 #include <string>
@@ -17,6 +19,8 @@ struct ChildSpec {
 
 struct ChildResult {
   double seconds = 0;
+  double user_seconds = 0;
+  double system_seconds = 0;
   long peak_kb = 0;     // ru_maxrss
   int exit_code = -1;   // -1 when it did not exit normally
   int signal = 0;       // the signal that ended it, if any

@@ -41,16 +41,16 @@ class HostDirectory {
 
   // Opens the directory that `name` names in this one, links followed; ".."
   // is the parent.
-  virtual int OpenDirectory(const std::string& name, std::unique_ptr<HostDirectory>& out) = 0;
+  virtual int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) = 0;
 
   // Starts reading the entries, with a position of the reader's own.
   virtual int ReadEntries(std::unique_ptr<HostEntryReader>& out) = 0;
 
   // The status of entry `name` itself (a link is not followed).
-  virtual int StatEntry(const std::string& name, HostFileStatus& out) = 0;
+  virtual int StatEntry(std::string_view name, HostFileStatus& out) = 0;
 
   // Removes the non-directory entry `name` (a link itself, not its target).
-  virtual int RemoveEntry(const std::string& name) = 0;
+  virtual int RemoveEntry(std::string_view name) = 0;
 
   virtual int Identify(DirectoryIdentity& out) = 0;
 

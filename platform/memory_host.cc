@@ -131,7 +131,7 @@ class MemoryDirectory : public HostDirectory {
   MemoryDirectory(const MemoryDirectory&) = delete;
   MemoryDirectory& operator=(const MemoryDirectory&) = delete;
 
-  int OpenDirectory(const std::string& name, std::unique_ptr<HostDirectory>& out) override {
+  int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
     if (const int error = host_.Call(HostOperation::kOpenDirectory)) return error;
     int error = 0;
     std::shared_ptr<Node> found = Lookup(root_, node_, name, true, 0, error);
@@ -147,7 +147,7 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
-  int StatEntry(const std::string& name, HostFileStatus& out) override {
+  int StatEntry(std::string_view name, HostFileStatus& out) override {
     if (const int error = host_.Call(HostOperation::kStatEntry)) return error;
     int error = 0;
     std::shared_ptr<Node> found = Lookup(root_, node_, name, false, 0, error);
@@ -157,9 +157,9 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
-  int RemoveEntry(const std::string& name) override {
+  int RemoveEntry(std::string_view name) override {
     if (const int error = host_.Call(HostOperation::kRemoveEntry)) return error;
-    auto found = node_->entries.find(name);
+    auto found = node_->entries.find(std::string(name));
     if (found == node_->entries.end()) return ENOENT;
     if (found->second.second->type == HostFileType::kDirectory) return EISDIR;
     if (found->second.second->keep_when_removed) return 0;

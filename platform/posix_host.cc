@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -46,6 +48,31 @@ class Descriptor {
 
  private:
   int fd_;
+};
+
+// A name with the closing NUL that the system calls take, on the stack for
+// every name a directory can hold, so that acting on a name costs no
+// allocation.
+class CName {
+ public:
+  explicit CName(std::string_view name) {
+    if (name.size() < sizeof buffer_) {
+      memcpy(buffer_, name.data(), name.size());
+      buffer_[name.size()] = '\0';
+      text_ = buffer_;
+    } else {
+      longer_.assign(name);
+      text_ = longer_.c_str();
+    }
+  }
+  CName(const CName&) = delete;
+  CName& operator=(const CName&) = delete;
+  const char* get() const { return text_; }
+
+ private:
+  char buffer_[256];
+  std::string longer_;
+  const char* text_;
 };
 
 // Where getdents64 puts the fields of each record: inode (8 bytes), offset
@@ -107,8 +134,8 @@ class PosixDirectory : public HostDirectory {
   PosixDirectory(const PosixDirectory&) = delete;
   PosixDirectory& operator=(const PosixDirectory&) = delete;
 
-  int OpenDirectory(const std::string& name, std::unique_ptr<HostDirectory>& out) override {
-    return OpenAt(fd_.get(), name.c_str(), out);
+  int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
+    return OpenAt(fd_.get(), CName(name).get(), out);
   }
 
   int ReadEntries(std::unique_ptr<HostEntryReader>& out) override {
@@ -118,16 +145,16 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
-  int StatEntry(const std::string& name, HostFileStatus& out) override {
+  int StatEntry(std::string_view name, HostFileStatus& out) override {
     struct stat status;
-    if (fstatat(fd_.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (fstatat(fd_.get(), CName(name).get(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     out.type = TypeOfMode(status.st_mode);
     out.owner_writable = (status.st_mode & S_IWUSR) != 0;
     return 0;
   }
 
-  int RemoveEntry(const std::string& name) override {
-    return unlinkat(fd_.get(), name.c_str(), 0) == 0 ? 0 : errno;
+  int RemoveEntry(std::string_view name) override {
+    return unlinkat(fd_.get(), CName(name).get(), 0) == 0 ? 0 : errno;
   }
 
   // An O_PATH descriptor takes no lock: the directory is opened again for

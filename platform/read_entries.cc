@@ -55,7 +55,7 @@ std::optional<std::string> EntryNamed(HostDirectory& directory, const Text& name
   return std::move(names.front());
 }
 
-std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, const std::string& name,
+std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::string_view name,
                                             HostErrorMapping mapping) {
   HostFileStatus status;
   const int error = directory.StatEntry(name, status);

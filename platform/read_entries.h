@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_directory.h"
@@ -24,7 +25,7 @@ std::optional<std::string> EntryNamed(HostDirectory& directory, const Text& name
 
 // The status of entry `name` itself (a link is not followed); nothing when
 // there is no such entry. Other failures throw DosError through `mapping`.
-std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, const std::string& name,
+std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::string_view name,
                                             HostErrorMapping mapping);
 
 // Whether entry `host_name` is an ordinary file, a link not followed; a

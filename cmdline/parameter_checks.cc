@@ -27,10 +27,10 @@ void CheckParameters(RunState& state, Console& console, size_t argument_count) {
   state.RefPattern = state.Params[0];
   state.DelPattern = state.Params[1];
   if (state.RefPattern.empty() || state.DelPattern.empty()) {
-    ShowMessage(console, "Erreur: Param\x8Atre requis manquant.");
+    ShowMessage(console, "Erreur: Paramètre requis manquant.");
   }
   if (state.DelPattern.find_first_of(".*") != Text::npos) {
     ShowMessage(console,
-                "Erreur: ne sp\x82" "cifiez pas d'extensions pour le 2e r\x82pertoire.");
+                "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.");
   }
 }

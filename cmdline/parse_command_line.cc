@@ -30,9 +30,9 @@ void ParseCommandLine(RunState& state, const std::vector<std::string>& arguments
   for (size_t slot = 0; slot < slots; ++slot) {
     const std::string& argument = arguments[slot];
     if (!IsWord(argument)) continue;
-    std::optional<Text> word = Utf8ToCp850(argument);
-    if (!word) throw DosError(kBadFileName);
+    // Only what the old code page could hold is taken so far.
+    if (!Utf8ToCp850(argument)) throw DosError(kBadFileName);
     state.TypedParams[slot] = argument;
-    state.Params[slot] = UpperCaseAscii(std::move(*word));
+    state.Params[slot] = UpperCaseAscii(argument);
   }
 }

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{"", " \t", "a", "\t", "b"}, {"", "", "A"}, {"", "", "a"}},
                     Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}, {"My Ref", " lead", ""}},
                     // Only a to z change: accented letters keep their case.
-                    Case{{"été", "Ü"}, {"\x82T\x82", "\x9A", ""}, {"été", "Ü", ""}}));
+                    Case{{"été", "Ü"}, {"éTé", "Ü", ""}, {"été", "Ü", ""}}));
 
 TEST(ParseCommandLine, WordOutsideTheCodePageIsABadName) {
   for (std::string word : {"\xE6\x97\xA5", "\xFF\xFE"}) {

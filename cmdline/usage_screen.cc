@@ -1,7 +1,8 @@
 #include "cmdline/usage_screen.h"
 
-// Accented letters are written as their code page 850 bytes: \x82 is "é",
-// \x85 "à", \x8A "è".
+#include <algorithm>
+
+#include "platform/display_text.h"
 
 const Text& BannerLine() {
   static const Text banner =
@@ -11,10 +12,10 @@ const Text& BannerLine() {
 
 namespace {
 
-// Two blanks, a field of 25 characters, then the value.
+// Two blanks, a field of 25 columns, then the value.
 Text Column(const Text& label, const Text& value) {
   Text line = "  " + label;
-  line.resize(27, ' ');
+  line.append(static_cast<size_t>(std::max(27 - ShownWidth(line), 0)), ' ');
   return line + value;
 }
 
@@ -29,12 +30,12 @@ const std::vector<Text>& UsageScreen() {
       Column("E-Mail", "dupezap@example.com"),
       Column("Site Web", "https://www.example.org/dupezap"),
       "",
-      "DUPEZAP <r\x82pertoire test [fichiers]> <r\x82pertoire d'effacement> [/Y]",
+      "DUPEZAP <répertoire test [fichiers]> <répertoire d'effacement> [/Y]",
       "Options:",
-      Column("<r\x82pertoire test>", "R\x82pertoire qui sert de r\x82" "f\x82rence."),
-      Column("<r\x82pertoire \x85 effacer>",
-             "R\x82pertoire dans lequel il efface les fichiers."),
-      Column("[fichiers]", "Sp\x82" "cifications des fichiers \x85 rechercher."),
+      Column("<répertoire test>", "Répertoire qui sert de référence."),
+      Column("<répertoire à effacer>",
+             "Répertoire dans lequel il efface les fichiers."),
+      Column("[fichiers]", "Spécifications des fichiers à rechercher."),
       Column("[/Y]", "Ne demande pas de confirmation lors de l'effacemant."),
       "",
       "DUPEZAP Efface les doublons de fichier.",

@@ -19,6 +19,7 @@
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
 #include "platform/cp850_codec.h"
+#include "platform/display_text.h"
 #include "platform/dos_error.h"
 #include "platform/scripted_console.h"
 
@@ -92,10 +93,10 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   std::vector<std::string> typed(3);
   for (size_t slot = 0; slot < arguments.size() && slot < words.size(); ++slot) {
     if (!IsWord(arguments[slot])) continue;
-    std::optional<std::string> word = Utf8ToCp850(arguments[slot]);
-    if (!word) return {};
-    typed[slot] = *word;
-    words[slot] = UpperAscii(*word);
+    // Only what the old code page could hold is taken so far.
+    if (!Utf8ToCp850(arguments[slot])) return {};
+    typed[slot] = arguments[slot];
+    words[slot] = UpperAscii(arguments[slot]);
   }
   if (!arguments.empty() &&
       (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "--version")) {
@@ -132,10 +133,9 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
 // Whether the transcript shows `path`'s name where a deleted path stands: at
 // a line's end, or before the question's tail.
 bool Shown(const std::string& output, const std::string& path) {
-  const std::optional<std::string> name = Utf8ToCp850(HostBaseName(path));
-  if (!name) return false;
-  return output.find(*name + "\n") != std::string::npos ||
-         output.find(*name + " (Oui/Non/Tout) ?") != std::string::npos;
+  const std::string name = ::Shown(HostBaseName(path));
+  return output.find(name + "\n") != std::string::npos ||
+         output.find(name + " (Oui/Non/Tout) ?") != std::string::npos;
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (failing_call > 0 && files.CallCount() >= failing_call) {
     const std::vector<Text> lines = console.OutputLines();
     FUZZ_CHECK(outcome.exit_code == kExitFailure && !lines.empty() &&
-                   lines.back() == "ERREUR FATALE: Erreur d'E/S du p\x82riph\x82rique.",
+                   lines.back() == "ERREUR FATALE: Erreur d'E/S du périphérique.",
                "a failing service ends the run through the fatal line");
   }
   if (failing_call == 0 && all_asked && outcome.exit_code == kExitSuccess) {

@@ -20,8 +20,9 @@ bool HasWildcard(const std::string& text) {
 // free of the bytes that a DOS name cannot hold.
 std::optional<std::string> ShownName(const std::string& host_name) {
   if (host_name.empty() || host_name[0] == '.') return std::nullopt;
-  std::optional<std::string> name = Utf8ToCp850(host_name);
-  if (!name) return std::nullopt;
+  // Only names that the old code page could hold are seen so far.
+  if (!Utf8ToCp850(host_name)) return std::nullopt;
+  std::optional<std::string> name = host_name;
   for (unsigned char c : *name) {
     if (c < 0x20 || c == 0x7F || std::string("\"<>|:*?\\/").find(static_cast<char>(c)) !=
                                      std::string::npos) {
@@ -147,8 +148,7 @@ std::optional<std::string> FuzzTree::Follow(const std::string& path) const {
 
 std::optional<std::string> FuzzTree::EntryNamed(const std::string& directory,
                                                 const std::string& name) const {
-  const std::optional<std::string> host_name = Cp850ToUtf8(name);
-  if (!host_name) return std::nullopt;
+  const std::optional<std::string> host_name = name;
   for (const TreeEntry* child : Children(directory)) {
     if (HostBaseName(child->path) == *host_name) return child->path;
   }
@@ -225,9 +225,9 @@ std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) cons
     // A name without wildcards stands for one entry, which is listed when it
     // is a visible ordinary file.
     const std::optional<std::string> entry = EntryNamed(*directory, split.last);
-    if (entry && OrdinaryFile(*directory, *Utf8ToCp850(HostBaseName(*entry)))) {
-      names.insert(*Utf8ToCp850(HostBaseName(*entry)));
-    }
+    const std::optional<std::string> shown =
+        entry ? ShownName(HostBaseName(*entry)) : std::nullopt;
+    if (shown && OrdinaryFile(*directory, *shown)) names.insert(*shown);
     return names;
   }
   for (const TreeEntry* child : Children(*directory)) {
@@ -235,7 +235,7 @@ std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) cons
     const std::optional<std::string> name = ShownName(HostBaseName(child->path));
     if (!name) continue;
     if (split.last.empty() ||
-        OracleMatchComponent(Cp850ToUtf8(split.last).value_or(""), HostBaseName(child->path))) {
+        OracleMatchComponent(split.last, HostBaseName(child->path))) {
       names.insert(*name);
     }
   }

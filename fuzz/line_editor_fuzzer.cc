@@ -1,6 +1,6 @@
-// Fuzzes the keyboard: any byte stream from the terminal, with pauses
-// anywhere, goes through the key decoder into the line editor on a screen of
-// any size. The editor never holds more than 255 characters, its cursor stays
+// Fuzzes the keyboard: any byte stream from the terminal (UTF-8 characters of
+// any width among them), with pauses anywhere, goes through the key decoder
+// into the line editor on a screen of any size. The editor never holds more than 255 characters, its cursor stays
 // inside the line and on the screen, and the terminal output it sends puts a
 // real terminal's cursor where the editor believes it is.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -30,8 +30,8 @@ struct Session {
   }
 
   void Check(const LineEditor& editor) {
-    FUZZ_CHECK(editor.line().size() <= LineEditor::kMaxLength, "at most 255 characters");
-    FUZZ_CHECK(editor.cursor() <= editor.line().size(), "the cursor stays inside the line");
+    FUZZ_CHECK(editor.length() <= LineEditor::kMaxLength, "at most 255 characters");
+    FUZZ_CHECK(editor.cursor() <= editor.length(), "the cursor stays inside the line");
     FUZZ_CHECK(screen.row() >= 1 && screen.row() <= screen.height(), "row on the screen");
     FUZZ_CHECK(screen.column() >= 1 && screen.column() <= screen.width(), "column on the screen");
     FUZZ_CHECK(terminal.row() == screen.row() && terminal.column() == screen.column(),

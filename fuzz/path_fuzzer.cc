@@ -14,7 +14,6 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "fuzz/oracle_match.h"
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/wildcard_match.h"
@@ -25,7 +24,6 @@ constexpr size_t kLargestInput = 6000;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-size_t Utf8Size(const std::string& cp850) { return Cp850ToUtf8(cp850)->size(); }
 
 // The judgement that ParseDosPath should give, worked out plainly.
 struct Judgement {
@@ -47,7 +45,7 @@ Judgement ExpectedJudgement(const std::string& text) {
       return {kBadFileName};
     }
   }
-  if (Utf8Size(text) > 4095) return {kBadFileName};
+  if (text.size() > 4095) return {kBadFileName};
   const bool absolute = !rest.empty() && IsSeparator(rest[0]);
   Judgement judgement;
   int depth = 0;
@@ -57,7 +55,7 @@ Judgement ExpectedJudgement(const std::string& text) {
       component += rest[i];
       continue;
     }
-    if (Utf8Size(component) > 255) return {kBadFileName};
+    if (component.size() > 255) return {kBadFileName};
     const bool last = i == rest.size();
     if (component == "..") {
       if (depth > 0) {

@@ -8,23 +8,23 @@
 namespace {
 
 // Puts the cursor right after the "?" of the question line just printed,
-// wherever on the screen that line ended. When the "?" stands in the last
-// column the cursor already stands where the answer goes; when the output is
-// redirected the question is not on the screen and the cursor stays.
-void PlaceCursorAfterQuestion(Console& console, size_t line_length) {
+// wherever on the screen that line ended, counting each character's columns
+// as the terminal shows it. When the "?" stands in the last column the cursor
+// already stands where the answer goes; when the output is redirected the
+// question is not on the screen and the cursor stays.
+void PlaceCursorAfterQuestion(Console& console, const Text& question) {
   if (console.OutputRedirected()) return;
-  const size_t width = static_cast<size_t>(console.ScreenWidth());
-  if (line_length % width == 0) return;
-  const int column = static_cast<int>((line_length - 1) % width) + 2;
-  console.MoveCursor(console.CursorRow() - 1, column);
+  const int columns = console.ColumnsOnLastRow(question);
+  if (columns == console.ScreenWidth()) return;
+  console.MoveCursor(console.CursorRow() - 1, columns + 1);
 }
 
 Text AskQuestion(RunContext& run) {
   const Text question = "Effacer " + run.state.CurrentName + " (Oui/Non/Tout) ?";
   run.console.PrintLine(question);
-  PlaceCursorAfterQuestion(run.console, question.size());
+  PlaceCursorAfterQuestion(run.console, question);
   run.state.Answer = ReadAnswer(run.console);
-  return UpperCase(Text(1, run.state.Answer));
+  return UpperCase(run.state.Answer);
 }
 
 }  // namespace

@@ -2,28 +2,25 @@
 
 #include "platform/dos_error.h"
 
-// Accented letters are code page 850 bytes: \x82 "é", \x85 "à", \x88 "ê",
-// \x8A "è", \x8C "î".
-
 namespace {
 
 const char* CatalogueEntry(int16_t number) {
   switch (number) {
     case 5: return "Appel de fonction interdit";
-    case 6: return "D\x82passement de capacit\x82";
-    case 14: return "Espace de cha\x8Cne satur\x82.";
-    case 24: return "D\x82lai d'attente du p\x82riph\x82rique \x82" "coul\x82";
-    case 25: return "D\x82" "faillance du p\x82riph\x82rique";
-    case 27: return "Papier \x82puis\x82";
+    case 6: return "Dépassement de capacité";
+    case 14: return "Espace de chaîne saturé.";
+    case 24: return "Délai d'attente du périphérique écoulé";
+    case 25: return "Défaillance du périphérique";
+    case 27: return "Papier épuisé";
     case 53: return "Fichier introuvable";
-    case 57: return "Erreur d'E/S du p\x82riph\x82rique";
-    case 62: return "L'entr\x82" "e d\x82passe la fin de fichier.";
+    case 57: return "Erreur d'E/S du périphérique";
+    case 62: return "L'entrée dépasse la fin de fichier.";
     case 64: return "Nom de fichier incorrect";
-    case 68: return "P\x82riph\x82rique non disponible";
-    case 70: return "Acc\x8As refus\x82";
-    case 71: return "Disque non pr\x88t";
-    case 72: return "Disque d\x82" "fectueux";
-    case 75: return "Erreur de chemin/d'acc\x8As au fichier";
+    case 68: return "Périphérique non disponible";
+    case 70: return "Accès refusé";
+    case 71: return "Disque non prêt";
+    case 72: return "Disque défectueux";
+    case 75: return "Erreur de chemin/d'accès au fichier";
     default: return nullptr;
   }
 }

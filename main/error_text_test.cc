@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 
 namespace {
-
-std::string Utf8(const Text& text) { return Cp850ToUtf8(text).value(); }
 
 TEST(ErrorText, GivesTheCatalogueTexts) {
   const std::vector<std::pair<int16_t, std::string>> cases = {
@@ -31,7 +28,7 @@ TEST(ErrorText, GivesTheCatalogueTexts) {
       {72, "Disque défectueux"},
       {75, "Erreur de chemin/d'accès au fichier"},
   };
-  for (const auto& [number, text] : cases) EXPECT_EQ(Utf8(ErrorText(number)), text) << number;
+  for (const auto& [number, text] : cases) EXPECT_EQ(ErrorText(number), text) << number;
 }
 
 TEST(ErrorText, NegativeNumberIsItselfAFailure) {

@@ -36,10 +36,10 @@ Text LastResortText(const DosError& failure) {
   report += ReportedText(failure.number());
   report += " dans ";
   report += "ligne ";
-  report += "Pas de num\x82ro de ligne dans ";
+  report += "Pas de numéro de ligne dans ";
   report += "module ";
   report += "DUPEZAP ";
-  report += " \x85 l'adresse ";
+  report += " à l'adresse ";
   report += CodeLocation(failure.where());
   report += "\n";
   return report;

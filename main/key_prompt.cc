@@ -8,10 +8,11 @@
 int ShowKeyPrompt(Console& console) noexcept {
   try {
     if (console.InputRedirected() || console.OutputRedirected()) return 0;
-    console.Write("\nAppuyez sur une touche pour retourner au syst\x8Ame");
+    console.PrintLine("");
+    console.Write("Appuyez sur une touche pour retourner au système");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     console.WaitForKey();
-    console.Write("\n");
+    console.PrintLine("");
   } catch (const BreakRequest& request) {
     if (request.asks_to_stop()) return request.signal_number();
   } catch (...) {

@@ -34,7 +34,7 @@ void LockDirectories(RunContext& run) {
       (!run.deletion || run.files.LockDirectory(*run.deletion, DirectoryLock::kExclusive));
   if (!locked) {
     ShowMessage(run.console,
-                "Erreur: un autre DupeZap travaille d\x82j\x85 dans ces r\x82pertoires.");
+                "Erreur: un autre DupeZap travaille déjà dans ces répertoires.");
   }
 }
 
@@ -45,7 +45,7 @@ void CheckDirectories(RunContext& run) {
   HoldDeletion(run);
   if (run.deletion && run.deletion->identity() == run.reference->identity()) {
     ShowMessage(run.console,
-                "Erreur: le r\x82pertoire d'effacement est le r\x82pertoire test.");
+                "Erreur: le répertoire d'effacement est le répertoire test.");
   }
   LockDirectories(run);
 }

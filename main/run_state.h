@@ -22,7 +22,7 @@ struct RunState {
   int64_t DeletedCount = 0;  // files deleted and gone
   int64_t ErrorCount = 0;    // deletions after which the file was still listed
   int64_t ListedCount = 0;   // duplicates shown by a list-only run
-  char Answer = 0;           // the answer's first character, or a blank
+  Text Answer;               // the answer's first character, or a blank
 };
 
 // Slot 3 holds exactly "/Y": delete without asking.

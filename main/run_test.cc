@@ -8,7 +8,6 @@
 
 #include "main/error_text.h"
 #include "platform/break_monitor.h"
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/forwarding_file_system.h"
 #include "platform/memory_file_system.h"
@@ -33,7 +32,7 @@ class RunTest : public testing::Test {
   RunOutcome Run(const std::vector<std::string>& arguments) {
     return RunDupeZap(arguments, files, console);
   }
-  std::string Output() const { return Cp850ToUtf8(console.output()).value(); }
+  std::string Output() const { return console.output(); }
 
   MemoryFileSystem files;
   ScriptedConsole console;
@@ -173,7 +172,7 @@ TEST_F(RunTest, LastResortWaitsForAKeyOnlyAtAnUnredirectedConsole) {
     screen.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);
     EXPECT_EQ(RunDupeZap({"\\ref", "\\del", "/Y"}, files, screen).exit_code, 255);
     EXPECT_EQ(screen.keys_waited(), s.keys) << s.output_redirected << s.input_redirected;
-    EXPECT_EQ(screen.output().find("Appuyez sur une touche pour retourner au syst\x8Ame") !=
+    EXPECT_EQ(screen.output().find("Appuyez sur une touche pour retourner au système") !=
                   std::string::npos,
               s.keys == 1);
   }
@@ -270,7 +269,7 @@ TEST(RunChecks, ParameterMessagesArePrintedAlone) {
     EXPECT_EQ(RunDupeZap(c.arguments, files, console).exit_code, c.exit_code);
     const std::vector<Text> lines = console.OutputLines();
     ASSERT_EQ(lines.size(), c.lines);
-    EXPECT_EQ(Cp850ToUtf8(lines[0]).value(), c.first_line);
+    EXPECT_EQ(lines[0], c.first_line);
   }
 }
 

@@ -8,13 +8,13 @@ int PrintSummary(RunContext& run) {
   if (state.ErrorCount > 0) run.console.PrintLine(NumberText(state.ErrorCount) + " erreur(s)!");
   if (ListsOnly(state) && state.ListedCount > 0) {
     // Six blanks and the number's own leading blank, as for deleted files.
-    run.console.PrintLine("      " + NumberText(state.ListedCount) + " doublon(s) trouv\x82(s).");
+    run.console.PrintLine("      " + NumberText(state.ListedCount) + " doublon(s) trouvé(s).");
   } else if (state.DeletedCount == 0) {
-    run.console.PrintLine("       Ancun doublon trouv\x82 de " + state.RefPattern + " dans " +
+    run.console.PrintLine("       Ancun doublon trouvé de " + state.RefPattern + " dans " +
                           state.DelPattern);
   } else {
     run.console.PrintLine("      " + NumberText(state.DeletedCount) +
-                          " fichier(s) effac\x82(s).");
+                          " fichier(s) effacé(s).");
   }
   return state.ErrorCount > 0 ? kExitFailure : kExitSuccess;
 }

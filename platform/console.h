@@ -1,7 +1,11 @@
-// The console services that the program's logic uses: lines of CP850 text on
+// The console services that the program's logic uses: lines of UTF-8 text on
 // an 80-column-style screen (or a redirected output), the screen cursor, and
-// one edited line of keyboard (or redirected) input. Failures are thrown as
-// DosError; a break request noticed inside a call is thrown as BreakRequest.
+// one edited line of keyboard (or redirected) input. Texts are shown as
+// display_text.h says: a byte that is not part of valid UTF-8 and every
+// control character, a line feed included, show as U+FFFD, so that a text
+// given to PrintLine stays one line; line ends are PrintLine's own. Failures
+// are thrown as DosError; a break request noticed inside a call is thrown as
+// BreakRequest.
 #pragma once
 
 #include "platform/text.h"
@@ -29,12 +33,19 @@ class Console {
   // The screen's width in columns.
   virtual int ScreenWidth() = 0;
 
+  // How many columns of its last row `text` takes on the screen when it is
+  // printed from column 1 at the screen's width: from 1 to ScreenWidth()
+  // (each character as wide as the terminal shows it; a wide character that
+  // does not fit the rest of a row goes to the next), 0 for an empty text.
+  virtual int ColumnsOnLastRow(const Text& text) = 0;
+
   // Puts the screen cursor at `row`, `column` (both from 1). Out of the
   // screen: DosError 5.
   virtual void MoveCursor(int row, int column) = 0;
 
   // Reads one line typed at the cursor (edited, echoed), or one line of
-  // redirected input, without its line end. Redirected input that has ended
+  // redirected input, without its line end: UTF-8 as typed, or the bytes of
+  // the redirected line as they stand. Redirected input that has ended
   // before any character: DosError 62.
   virtual Text ReadLine() = 0;
 
@@ -46,6 +57,6 @@ class Console {
   virtual void WaitForKey() = 0;
 
   // Writes the last-resort report: to the output when it can, else to the
-  // host's error stream. Never throws.
+  // host's error stream. Its line feeds are line ends. Never throws.
   virtual void WriteLastResort(const Text& text) noexcept = 0;
 };

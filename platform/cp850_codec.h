@@ -1,5 +1,5 @@
-// Conversion of names and paths between code page 850, which the program's
-// logic speaks, and UTF-8, which the host's file names use.
+// Conversion between code page 850 and UTF-8. The program's texts are UTF-8;
+// the file services still use this to tell which names they show.
 #pragma once
 
 #include <optional>

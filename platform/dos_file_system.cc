@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "platform/break_monitor.h"
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/exact_listing.h"
@@ -71,7 +70,7 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(std::shared_ptr<ResolvedDir
   const DosPath path = ParseDosPath(pattern);
   if (path.every_file || HasWildcards(path.last)) {
     return std::make_unique<ScanListing>(std::move(directory),
-                                         WildcardPattern(path.every_file ? "*" : *Cp850ToUtf8(path.last)));
+                                         WildcardPattern(path.every_file ? "*" : path.last));
   }
   if (!IsVisibleDosName(path.last)) return nullptr;
   return std::make_unique<ExactListing>(std::move(directory), path.last);
@@ -81,7 +80,7 @@ FileState DosFileSystem::StateOf(HeldDirectory& directory, std::string_view name
   CheckBreak();  // every service call is a check point for a break
   if (!IsVisibleDosName(name)) return FileState::kNone;
   const std::optional<HostFileStatus> status =
-      StatIfPresent(Resolved(directory).host(), *Cp850ToUtf8(name), ListingErrorNumber);
+      StatIfPresent(Resolved(directory).host(), name, ListingErrorNumber);
   if (!status || status->type != HostFileType::kRegular) return FileState::kNone;
   return status->owner_writable ? FileState::kWritable : FileState::kReadOnly;
 }
@@ -90,7 +89,7 @@ void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
   if (!IsVisibleDosName(name)) throw DosError(kFileNotFound);
   ResolvedDirectory& directory = Resolved(held);
-  const std::string host_name = *Cp850ToUtf8(name);
+  const std::string& host_name = name;
   ThrowOnHostError(directory.host().RemoveEntry(host_name), DeletionErrorNumber);
   if (listing_) listing_->NoteRemoved(directory.identity(), host_name);
 }

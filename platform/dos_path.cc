@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 
 namespace {
@@ -22,17 +21,11 @@ std::string_view StripDrive(std::string_view text) {
   return text.substr(2);
 }
 
-size_t Utf8Length(std::string_view text) {
-  const std::optional<size_t> size = Utf8Size(text);
-  if (!size) throw DosError(kBadFileName);
-  return *size;
-}
-
 void CheckWellFormed(std::string_view whole, std::string_view rest) {
   for (char c : rest) {
     if (IsForbiddenPathByte(static_cast<unsigned char>(c))) throw DosError(kBadFileName);
   }
-  if (Utf8Length(whole) > kMaxPathBytes) throw DosError(kBadFileName);
+  if (whole.size() > kMaxPathBytes) throw DosError(kBadFileName);
 }
 
 std::vector<std::string_view> SplitComponents(std::string_view rest) {
@@ -81,7 +74,7 @@ DosPath ParseDosPath(const Text& text) {
   path.every_file = !rest.empty() && IsSeparator(rest.back());
   for (size_t i = 0; i < components.size(); ++i) {
     const std::string_view component = components[i];
-    if (Utf8Length(component) > kMaxComponentBytes) throw DosError(kBadFileName);
+    if (component.size() > kMaxComponentBytes) throw DosError(kBadFileName);
     const bool last = i + 1 == components.size() && !path.every_file;
     if (last && component != "." && component != "..") {
       path.last = Text(component);

@@ -54,10 +54,16 @@ TEST(DosPathTest, SplitsPathsIntoTheirParts) {
 }
 
 // "C:" and `count` components of `size` letters, then one of `tail` letters.
-Text LongPath(char letter, int count, int size, int tail) {
+Text Repeated(const Text& letter, int count) {
+  Text text;
+  for (int i = 0; i < count; ++i) text += letter;
+  return text;
+}
+
+Text LongPath(const Text& letter, int count, int size, int tail) {
   Text path = "C:";
-  for (int i = 0; i < count; ++i) path += "\\" + Text(size, letter);
-  return path + "\\" + Text(tail, letter);
+  for (int i = 0; i < count; ++i) path += "\\" + Repeated(letter, size);
+  return path + "\\" + Repeated(letter, tail);
 }
 
 TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
@@ -83,13 +89,13 @@ TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
       {Text(256, 'A'), 64},
       {"C:\\" + Text(255, 'A') + "\\B", 0},
       {"C:\\" + Text(256, 'A') + "\\B", 64},
-      // 128 letters é are 256 bytes once in UTF-8.
-      {Text(127, '\x82'), 0},
-      {Text(128, '\x82'), 64},
-      {LongPath('A', 40, 99, 92), 0},  // 4095 bytes
-      {LongPath('A', 40, 99, 93), 64},
-      {LongPath('\x82', 20, 100, 36), 0},  // 4095 bytes in UTF-8
-      {LongPath('\x82', 20, 100, 37), 64},
+      // 128 letters é are 256 bytes.
+      {Repeated("é", 127), 0},
+      {Repeated("é", 128), 64},
+      {LongPath("A", 40, 99, 92), 0},  // 4095 bytes
+      {LongPath("A", 40, 99, 93), 64},
+      {LongPath("é", 20, 100, 36), 0},  // 4095 bytes
+      {LongPath("é", 20, 100, 37), 64},
   };
   for (const auto& [text, number] : cases) {
     const Text& path = text;  // a lambda may not capture a structured binding in clang 14

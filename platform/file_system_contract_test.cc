@@ -22,7 +22,6 @@
 
 #include "platform/break_monitor.h"
 #include "platform/break_request.h"
-#include "platform/cp850_codec.h"
 #include "platform/dos_error_of.h"
 #include "platform/memory_file_system.h"
 #include "platform/posix_file_system.h"
@@ -248,7 +247,7 @@ class FileSystemContractTest : public ::testing::Test {
   std::vector<Text> InHostOrder(const std::string& directory, const std::set<std::string>& wanted) {
     std::vector<Text> names;
     for (const std::string& name : tree_.EntryNames(directory)) {
-      if (wanted.contains(name)) names.push_back(*Utf8ToCp850(name));
+      if (wanted.contains(name)) names.push_back(name);
     }
     return names;
   }
@@ -384,8 +383,8 @@ TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameElseByTheOneCase
       {"SUB\\*.*", {"IN-SUB"}},
       {"sub\\*.*", {}},  // two case-blind matches, neither exact: no guess
       {"sUb\\*.*", {}},
-      {"\x90T\x90\\*.*", {"IN-ETE"}},  // ÉTÉ
-      {"\x82t\x82\\*.*", {"IN-ETE"}},  // été
+      {"ÉTÉ\\*.*", {"IN-ETE"}},
+      {"été\\*.*", {"IN-ETE"}},
       {"gone\\*.*", {"IN-gone"}},
       {"Gone\\*.*", {}},  // "gone" and the link "GONE" agree with it
       {"GONE\\*.*", {}},
@@ -487,12 +486,12 @@ TYPED_TEST(FileSystemContractTest, OnlyOrdinaryFilesHaveAStateAndRemovalsFollowN
   }
 }
 
-TYPED_TEST(FileSystemContractTest, AccentedNamesAreCodePage850Texts) {
+TYPED_TEST(FileSystemContractTest, AccentedNamesAreTheHostsUtf8) {
   this->MakeFiles("D", {"\xc3\xa9t\xc3\xa9.txt", "\xff\xfe.txt"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), std::vector<Text>{"\x82t\x82.txt"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\\x90T\x90.TXT")), std::vector<Text>{"\x82t\x82.txt"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\\x82*")), std::vector<Text>{"\x82t\x82.txt"});
-  this->Remove(this->Dos("D\\\x82t\x82.txt"));
+  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), std::vector<Text>{"été.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\ÉTÉ.TXT")), std::vector<Text>{"été.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\é*")), std::vector<Text>{"été.txt"});
+  this->Remove(this->Dos("D\\été.txt"));
   EXPECT_FALSE(this->tree_.Exists("D/\xc3\xa9t\xc3\xa9.txt"));
   EXPECT_TRUE(this->tree_.Exists("D/\xff\xfe.txt"));
 }

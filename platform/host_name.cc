@@ -22,13 +22,15 @@ bool IsInvisibleByte(unsigned char byte) {
 
 std::optional<Text> VisibleDosName(std::string_view host_name) {
   if (host_name.empty() || host_name.front() == '.') return std::nullopt;
-  std::optional<Text> name = Utf8ToCp850(host_name);
-  if (!name || !IsVisibleDosName(*name)) return std::nullopt;
+  Text name(host_name);
+  if (!IsVisibleDosName(name)) return std::nullopt;
   return name;
 }
 
 bool IsVisibleDosName(std::string_view name) {
   if (name.empty() || name.front() == '.') return false;
+  // Only names that the old code page could hold are seen so far.
+  if (!Utf8ToCp850(name)) return false;
   for (char c : name) {
     if (IsInvisibleByte(static_cast<unsigned char>(c))) return false;
   }

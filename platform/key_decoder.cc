@@ -1,8 +1,8 @@
 #include "platform/key_decoder.h"
 
-#include <map>
+#include <unistr.h>
 
-#include "platform/utf8_input.h"
+#include <map>
 
 namespace {
 
@@ -10,7 +10,10 @@ constexpr unsigned char kEsc = 0x1B;
 // No key's escape sequence is longer; a longer one is skipped as unknown.
 constexpr std::size_t kLongestSequence = 16;
 
-Key Plain(KeyKind kind) { return Key{kind, 0}; }
+Key Plain(KeyKind kind) { return Key{kind, {}}; }
+
+// Whether `byte` may open a UTF-8 character of more than one byte.
+bool IsUtf8Lead(unsigned char byte) { return byte >= 0xC2 && byte <= 0xF4; }
 
 // The keys that the escape sequences of common terminals stand for, without
 // their leading ESC.
@@ -43,7 +46,7 @@ Key ControlOrAscii(unsigned char byte) {
       return Plain(KeyKind::kSuspend);
     default:
       if (byte < 0x20) return Plain(KeyKind::kUnknown);
-      return Key{KeyKind::kChar, static_cast<char>(byte)};
+      return Key{KeyKind::kChar, std::string(1, static_cast<char>(byte))};
   }
 }
 
@@ -68,7 +71,12 @@ std::vector<Key> KeyDecoder::Pause() {
 }
 
 std::vector<Key> KeyDecoder::Start(unsigned char byte) {
-  if (byte == kEsc || Utf8LengthFromLead(byte) > 1) {
+  if (byte >= 0x80 && byte_character_) {
+    std::optional<std::string> character = byte_character_(byte);
+    if (!character) return {Plain(KeyKind::kUnknown)};
+    return {Key{KeyKind::kChar, *character}};
+  }
+  if (byte == kEsc || IsUtf8Lead(byte)) {
     pending_.assign(1, static_cast<char>(byte));
     return {};
   }
@@ -100,11 +108,15 @@ std::vector<Key> KeyDecoder::ContinueEscape(unsigned char byte) {
 std::vector<Key> KeyDecoder::ContinueCharacter(unsigned char byte) {
   if ((byte & 0xC0) != 0x80) return Restart(byte);
   pending_ += static_cast<char>(byte);
-  if (pending_.size() < Utf8LengthFromLead(static_cast<unsigned char>(pending_[0]))) return {};
-  std::optional<char> cp850 = Cp850OfUtf8Char(pending_);
-  pending_.clear();
-  if (!cp850) return {Plain(KeyKind::kUnknown)};
-  return {Key{KeyKind::kChar, *cp850}};
+  ucs4_t code = 0;
+  const int length =
+      u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(pending_.data()), pending_.size());
+  if (length == -2) return {};  // more is to come
+  std::string character;
+  character.swap(pending_);
+  // Malformed (overlong, a surrogate), or a C1 control character.
+  if (length < 0 || code < 0xA0) return {Plain(KeyKind::kUnknown)};
+  return {Key{KeyKind::kChar, std::move(character)}};
 }
 
 // A key broken off by `byte` is an unknown key; `byte` then starts afresh.

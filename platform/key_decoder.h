@@ -1,13 +1,15 @@
-// Turns the bytes that a terminal sends for the keys typed into keys: code
-// page 850 characters, the line editor's keys, Enter, the break keys, and
-// unknown keys (which the editor answers with a beep).
+// Turns the bytes that a terminal sends for the keys typed into keys: UTF-8
+// characters, the line editor's keys, Enter, the break keys, and unknown keys
+// (which the editor answers with a beep).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 enum class KeyKind {
-  kChar,       // a character of code page 850, in Key::ch
+  kChar,       // a printable character, in Key::ch as UTF-8
   kEnter,
   kBackspace,
   kDelete,
@@ -20,17 +22,25 @@ enum class KeyKind {
   kInterrupt,  // Ctrl+C
   kQuit,       // Ctrl+\, the host's Ctrl+Break
   kSuspend,    // Ctrl+Z
-  kUnknown,    // anything else: control keys, unknown sequences, characters outside the code page
+  kUnknown,    // anything else: control keys, unknown sequences, malformed UTF-8
 };
 
 struct Key {
   KeyKind kind = KeyKind::kUnknown;
-  char ch = 0;
+  std::string ch;
   bool operator==(const Key&) const = default;
 };
 
 class KeyDecoder {
  public:
+  // How a terminal whose character set is not UTF-8 sends a character: one
+  // byte, 0x80 or above, which this gives as UTF-8 (nothing: no character).
+  using ByteCharacter = std::function<std::optional<std::string>(unsigned char)>;
+
+  // A decoder of UTF-8 keys or, with `byte_character`, of a single-byte set.
+  explicit KeyDecoder(ByteCharacter byte_character = nullptr)
+      : byte_character_(std::move(byte_character)) {}
+
   // Takes the next byte from the terminal; gives the keys that it completes
   // (none while a key is still incomplete, two when it breaks off one).
   std::vector<Key> Feed(unsigned char byte);
@@ -49,6 +59,7 @@ class KeyDecoder {
   std::vector<Key> ContinueCharacter(unsigned char byte);
   std::vector<Key> Restart(unsigned char byte);
 
+  ByteCharacter byte_character_;
   std::string pending_;
   bool after_carriage_return_ = false;
 };

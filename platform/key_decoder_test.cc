@@ -20,8 +20,8 @@ std::vector<Key> Decode(const std::string& bytes, bool pause_at_end) {
   return keys;
 }
 
-Key K(KeyKind kind) { return Key{kind, 0}; }
-Key C(char c) { return Key{KeyKind::kChar, c}; }
+Key K(KeyKind kind) { return Key{kind, {}}; }
+Key C(const std::string& c) { return Key{KeyKind::kChar, c}; }
 
 struct DecodeCase {
   const char* name;
@@ -47,13 +47,16 @@ using enum KeyKind;
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyDecoding,
     testing::Values(
-        DecodeCase{"Ascii", "oN t", false, {C('o'), C('N'), C(' '), C('t')}},
-        DecodeCase{"Accented", "\xC3\xA9\xC3\xA7\xC2\xBA", false,
-                   {C('\x82'), C('\x87'), C('\xA7')}},
-        DecodeCase{"OutsideTheCodePage", "\xE2\x82\xAC" "a", false, {K(kUnknown), C('a')}},
-        DecodeCase{"MalformedUtf8", "\xC3" "a\x80", false, {K(kUnknown), C('a'), K(kUnknown)}},
-        DecodeCase{"Overlong", "\xE0\x80\xAF", false, {K(kUnknown)}},
-        DecodeCase{"CutCharacterThenPause", "\xC3", true, {K(kUnknown)}},
+        DecodeCase{"Ascii", "oN t", false, {C("o"), C("N"), C(" "), C("t")}},
+        DecodeCase{"Accented", "éçº", false, {C("é"), C("ç"), C("º")}},
+        DecodeCase{"AnyCharacter", "€😀日œ’a", false,
+                   {C("€"), C("😀"), C("日"), C("œ"), C("’"), C("a")}},
+        DecodeCase{"CombiningMark", "e\xCC\x81", false, {C("e"), C("\xCC\x81")}},
+        DecodeCase{"MalformedUtf8", "\xC3" "a\x80", false, {K(kUnknown), C("a"), K(kUnknown)}},
+        DecodeCase{"Overlong", "\xE0\x80\xAF", false, {K(kUnknown), K(kUnknown)}},
+        DecodeCase{"Surrogate", "\xED\xA0\x80" "a", false, {K(kUnknown), K(kUnknown), C("a")}},
+        DecodeCase{"C1Control", "\xC2\x9B" "a", false, {K(kUnknown), C("a")}},
+        DecodeCase{"CutCharacterThenPause", "\xF0\x9F\x98", true, {K(kUnknown)}},
         DecodeCase{"Enter", "\r", false, {K(kEnter)}},
         DecodeCase{"LineFeedIsEnter", "\n", false, {K(kEnter)}},
         DecodeCase{"CarriageReturnLineFeedIsOneEnter", "\r\n\n", false, {K(kEnter), K(kEnter)}},
@@ -77,7 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CutSequenceThenPause", "\x1b[", true, {K(kUnknown)}},
         DecodeCase{"ControlBreaksASequence", "\x1b[1\x03", false, {K(kUnknown), K(kInterrupt)}},
         DecodeCase{"OverlongSequenceIsSkipped", "\x1b[" + std::string(40, '1') + "~a", false,
-                   {K(kUnknown), C('a')}}),
+                   {K(kUnknown), C("a")}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+// A terminal of a single-byte set sends one byte for a character: no byte
+// waits for another, and the escape sequences are as on any terminal.
+TEST(KeyDecoder, SingleByteSetGivesItsCharactersAsUtf8) {
+  KeyDecoder decoder([](unsigned char byte) -> std::optional<std::string> {
+    if (byte == 0xE9) return "é";
+    return std::nullopt;
+  });
+  std::vector<Key> keys;
+  for (unsigned char byte : std::string("\xE9\x81" "a\x1b[D")) {
+    for (const Key& key : decoder.Feed(byte)) keys.push_back(key);
+  }
+  EXPECT_EQ(keys, (std::vector<Key>{C("é"), K(kUnknown), C("a"), K(kLeft)}));
+  EXPECT_FALSE(decoder.InKey());
+}
 
 }  // namespace

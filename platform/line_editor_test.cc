@@ -31,22 +31,31 @@ class Session {
     }
   }
 
-  // What the terminal shows from the line's start on, `length` cells.
-  std::string Shown(std::size_t length) const {
-    std::string cells;
-    int width = screen_.width();
+  // What the terminal shows from the line's start to the screen's end. The
+  // blank that a wide character leaves at the end of the row before it is
+  // not part of the line.
+  std::string ShownFromTheStart() const {
+    std::string shown;
+    const int width = screen_.width();
     for (int row = start_row_ - terminal_.scrolled(); row <= screen_.height(); ++row) {
-      std::string text = row >= 1 ? terminal_.Row(row) : std::string();
-      text.resize(static_cast<std::size_t>(width), ' ');
-      cells += text;
+      if (row < 1) continue;
+      const std::vector<std::string>& cells = terminal_.Cells(row);
+      const bool wide_next = row < screen_.height() && terminal_.Cells(row + 1).size() > 1 &&
+                             terminal_.Cells(row + 1)[1].empty();
+      const int first = row == start_row_ - terminal_.scrolled() ? start_column_ : 1;
+      for (int column = first; column <= width; ++column) {
+        if (column == width && wide_next && cells[column - 1] == " ") continue;
+        shown += cells[static_cast<std::size_t>(column - 1)];
+      }
     }
-    return cells.substr(static_cast<std::size_t>(start_column_ - 1), length);
+    return shown;
   }
 
   // The terminal shows the line, and its cursor stands where the model has it.
   void ExpectShowsTheLine() const {
-    const Text& line = editor_->line();
-    EXPECT_EQ(Shown(line.size() + 1), line + " ");
+    const Text line = editor_->line();
+    EXPECT_TRUE(ShownFromTheStart().starts_with(line + " "))
+        << ShownFromTheStart().substr(0, line.size() + 8) << " for " << line;
     EXPECT_EQ(terminal_.row(), screen_.row());
     EXPECT_EQ(terminal_.column(), screen_.column());
     EXPECT_TRUE(terminal_.unknown().empty());
@@ -91,6 +100,7 @@ struct EditCase {
   std::size_t cursor;
   int beeps;
   bool insert_mode;
+  int column = 0;  // of the cursor; 0: one column per character
 };
 
 class LineEditing : public testing::TestWithParam<EditCase> {};
@@ -103,7 +113,8 @@ TEST_P(LineEditing, EditsAndShowsTheLine) {
   EXPECT_EQ(session.editor().cursor(), c.cursor);
   EXPECT_EQ(session.editor().insert_mode(), c.insert_mode);
   EXPECT_EQ(session.terminal().beeps(), c.beeps);
-  EXPECT_EQ(session.screen().column(), 10 + static_cast<int>(c.cursor));
+  EXPECT_EQ(session.screen().column(),
+            c.column != 0 ? c.column : 10 + static_cast<int>(c.cursor));
   EXPECT_FALSE(session.editor().done());
   session.ExpectShowsTheLine();
 }
@@ -128,8 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                  0, false},
         EditCase{"EscapeErases", {"abc", kLeft, kEscape}, "", 0, 0, false},
         EditCase{"EscapeThenTyping", {"abc", kEscape, "n"}, "n", 1, 0, false},
-        EditCase{"AccentedCharacters", {"\xC3\xA9t\xC3\xA9"}, "\x82t\x82", 3, 0, false},
-        EditCase{"MeaninglessKeysBeep", {"a", "\x04", "\x1b[A", "\xE2\x82\xAC", "\t", "b"}, "ab",
+        EditCase{"AccentedCharacters", {"été"}, "été", 3, 0, false},
+        EditCase{"AnyCharacter", {"l’œuvre€…"}, "l’œuvre€…", 9, 0, false},
+        EditCase{"BackspaceTakesAWholeCharacter", {"a€é", kBackspace, kBackspace}, "a", 1, 0,
+                 false},
+        EditCase{"DeleteTakesAWholeCharacter", {"😀x", kHome, kDelete}, "x", 0, 0, false},
+        EditCase{"LeftOverAWideCharacter", {"a日b", kLeft, kLeft}, "a日b", 1, 0, false, 11},
+        EditCase{"WideCharactersTakeTwoColumns", {"日本"}, "日本", 2, 0, false, 14},
+        EditCase{"OvertypeAWideCharacter", {"日本", kHome, "x"}, "x本", 1, 0, false, 11},
+        EditCase{"InsertBeforeAnEmoji", {"😀", kHome, kInsert, "é"}, "é😀", 1, 0, true, 11},
+        EditCase{"CombiningMarkJoinsItsLetter", {"e\xCC\x81t", kLeft, kLeft, kDelete},
+                 "t", 0, 0, false},
+        EditCase{"CombiningMarkTakesNoColumn", {"e\xCC\x81"}, "e\xCC\x81", 1, 0, false},
+        EditCase{"MeaninglessKeysBeep", {"a", "\x04", "\x1b[A", "\xC2\x9B", "\t", "b"}, "ab",
                  2, 4, false}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
@@ -143,6 +165,54 @@ TEST(LineEditor, HoldsAtMost255Characters) {
   EXPECT_EQ(session.editor().line(), "y" + std::string(254, 'x'));
   EXPECT_EQ(session.terminal().beeps(), 46);
   session.ExpectShowsTheLine();
+}
+
+TEST(LineEditor, HoldsAtMost255CharactersOfAnyLength) {
+  Session session(80, 25, 1, 1);
+  std::string typed;
+  for (int i = 0; i < 130; ++i) typed += "é日";
+  session.Type({typed});
+  EXPECT_EQ(session.editor().length(), 255u);
+  EXPECT_EQ(session.terminal().beeps(), 5);
+  session.ExpectShowsTheLine();
+}
+
+// A wide character typed in the last column goes to the next row, as the
+// terminal puts it; the cursor and the redraws follow it there and back.
+TEST(LineEditor, WideCharacterThatDoesNotFitTheRowGoesToTheNext) {
+  Session session(40, 25, 1, 40);
+  session.Type({"日x"});
+  EXPECT_EQ(session.terminal().Row(1), "");
+  EXPECT_EQ(session.terminal().Row(2), "日x");
+  EXPECT_EQ(session.terminal().row(), 2);
+  EXPECT_EQ(session.terminal().column(), 4);
+  session.ExpectShowsTheLine();
+  session.Type({kHome, kInsert, "a"});  // now "a" fills the last column
+  EXPECT_EQ(session.terminal().Row(1), std::string(39, ' ') + "a");
+  EXPECT_EQ(session.terminal().Row(2), "日x");
+  EXPECT_EQ(session.terminal().row(), 2);
+  EXPECT_EQ(session.terminal().column(), 1);
+  session.ExpectShowsTheLine();
+  session.Type({kEnd, kBackspace, kBackspace, kBackspace});
+  EXPECT_EQ(session.terminal().Row(1), "");
+  EXPECT_EQ(session.terminal().Row(2), "");
+  EXPECT_EQ(session.terminal().row(), 1);
+  EXPECT_EQ(session.terminal().column(), 40);
+  session.ExpectShowsTheLine();
+}
+
+TEST(LineEditor, WideCharactersWrapAtEveryRowOfANarrowScreen) {
+  Session session(7, 10, 2, 4);
+  session.Type({"日本語の文字", kHome, kRight, kInsert, "a"});
+  EXPECT_EQ(session.editor().line(), "日a本語の文字");
+  // Row 2 holds "日a" from column 4 and no room for 本 in column 7.
+  EXPECT_EQ(session.terminal().Row(2), "   日a");
+  EXPECT_EQ(session.terminal().Row(3), "本語の");
+  EXPECT_EQ(session.terminal().Row(4), "文字");
+  session.ExpectShowsTheLine();
+  session.Type({"\r"});
+  EXPECT_EQ(session.terminal().row(), 5);
+  EXPECT_EQ(session.terminal().column(), 1);
 }
 
 TEST(LineEditor, AnswerRightAfterAQuestionInTheLastColumnWraps) {
@@ -214,14 +284,14 @@ TEST(LineEditor, ALineWrappingOnTheBottomRowScrollsAndRedraws) {
 TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
   const std::vector<std::string> keys = {
       "a",     "\xC3\xA9", kLeft,   kRight, kHome, kEnd, kInsert, kDelete,
-      kBackspace, kEscape, "\x04", std::string(40, 'z')};
+      kBackspace, kEscape, "\x04", std::string(40, 'z'), "日", "😀", "€", "e\xCC\x81"};
   std::mt19937 random(1234);
   for (int round = 0; round < 20; ++round) {
     Session session(80, 25, 1 + round, 1 + 4 * round);
     for (int step = 0; step < 400; ++step) {
       session.Type({keys[random() % keys.size()]});
-      ASSERT_LE(session.editor().line().size(), LineEditor::kMaxLength);
-      ASSERT_LE(session.editor().cursor(), session.editor().line().size());
+      ASSERT_LE(session.editor().length(), LineEditor::kMaxLength);
+      ASSERT_LE(session.editor().cursor(), session.editor().length());
     }
     session.ExpectShowsTheLine();
   }

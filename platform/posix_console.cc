@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "platform/break_monitor.h"
-#include "platform/cp850_codec.h"
 #include "platform/cursor_motion.h"
+#include "platform/display_text.h"
 #include "platform/dos_error.h"
 #include "platform/fd_io.h"
 #include "platform/key_decoder.h"
 #include "platform/line_editor.h"
 #include "platform/screen_model.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_modes.h"
-#include "platform/utf8_input.h"
 
 namespace {
 
@@ -26,26 +26,22 @@ constexpr int kSequenceWaitMs = 50;
 // Redirected output held back before it is written.
 constexpr std::size_t kOutputHeldBack = 4096;
 // Enough bytes of a redirected line for the 255 characters that it keeps:
-// no character takes more than four bytes.
+// no UTF-8 character takes more than four bytes.
 constexpr std::size_t kRawLineLimit = 4 * LineEditor::kMaxLength;
 
 volatile sig_atomic_t screen_resized = 0;
 
 extern "C" void NoteResize(int) { screen_resized = 1; }
 
-// Code page 850 text as the host shows it: UTF-8; a terminal also needs a
-// carriage return before each line feed.
-std::string HostBytes(const Text& text, bool terminal) {
-  Text converted;
-  if (terminal) {
-    for (char c : text) {
-      if (c == '\n') converted += '\r';
-      converted += c;
-    }
-  } else {
-    converted = text;
+// A terminal needs a carriage return before each line feed.
+std::string WithCarriageReturns(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
   }
-  return Cp850ToUtf8(converted).value_or(converted);
+  return out;
 }
 
 class PosixConsole : public Console {
@@ -60,6 +56,7 @@ class PosixConsole : public Console {
   void Flush() override;
   int CursorRow() override;
   int ScreenWidth() override;
+  int ColumnsOnLastRow(const Text& text) override;
   void MoveCursor(int row, int column) override;
   Text ReadLine() override;
   bool OutputRedirected() override { return output_redirected_; }
@@ -70,8 +67,11 @@ class PosixConsole : public Console {
  private:
   void Enter();
   void RefreshSize();
-  void ToOutput(const Text& text, OnInterrupt on_interrupt = OnInterrupt::kCheckBreak);
+  void ToOutput(const Text& text, bool line_end);
+  void ShownToOutput(const std::string& shown, OnInterrupt on_interrupt);
+  std::string AsTerminalShows(const std::string& shown);
   void ToScreen(const std::string& terminal_output);
+  KeyDecoder MakeDecoder();
   void WritePending();
   void Show(LineEditor& editor) { ToScreen(editor.TakeOutput()); }
   Text ReadTypedLine();
@@ -87,6 +87,7 @@ class PosixConsole : public Console {
   bool screen_fd_owned_ = false;
   bool resize_noted_ = false;
   struct sigaction previous_resize_action_ = {};
+  TerminalCharset charset_;
   ScreenModel screen_;
   TerminalModes keyboard_;
   KeyDecoder decoder_;
@@ -98,7 +99,9 @@ class PosixConsole : public Console {
 PosixConsole::PosixConsole()
     : output_redirected_(!isatty(STDOUT_FILENO)),
       input_redirected_(!isatty(STDIN_FILENO)),
-      keyboard_(STDIN_FILENO) {
+      charset_(TerminalCharset::LocaleCodeset()),
+      keyboard_(STDIN_FILENO),
+      decoder_(MakeDecoder()) {
   if (!output_redirected_) {
     screen_fd_ = STDOUT_FILENO;
   } else {
@@ -141,14 +144,38 @@ void PosixConsole::RefreshSize() {
   }
 }
 
-void PosixConsole::ToOutput(const Text& text, OnInterrupt on_interrupt) {
+// Redirected output stays UTF-8; plain ASCII goes into it as it stands.
+void PosixConsole::ToOutput(const Text& text, bool line_end) {
   if (output_redirected_) {
-    pending_ += HostBytes(text, false);
+    AppendShown(pending_, text);
+    if (line_end) pending_ += '\n';
     if (pending_.size() >= kOutputHeldBack) WritePending();
     return;
   }
-  WriteAll(STDOUT_FILENO, HostBytes(text, true), on_interrupt);
-  screen_.Print(text);
+  std::string shown = Shown(text);
+  if (line_end) shown += '\n';
+  ShownToOutput(shown, OnInterrupt::kCheckBreak);
+}
+
+void PosixConsole::ShownToOutput(const std::string& shown, OnInterrupt on_interrupt) {
+  if (output_redirected_) {
+    pending_ += shown;
+    if (pending_.size() >= kOutputHeldBack) WritePending();
+    return;
+  }
+  const std::string displayed = AsTerminalShows(shown);
+  WriteAll(STDOUT_FILENO, charset_.Encoded(WithCarriageReturns(displayed)), on_interrupt);
+  screen_.Print(displayed);
+}
+
+// A shown text as a terminal of the locale's character set shows it.
+std::string PosixConsole::AsTerminalShows(const std::string& shown) {
+  return charset_.utf8() ? shown : charset_.Transliterated(shown);
+}
+
+KeyDecoder PosixConsole::MakeDecoder() {
+  if (charset_.utf8()) return KeyDecoder();
+  return KeyDecoder([this](unsigned char byte) { return charset_.DecodedByte(byte); });
 }
 
 // A break that interrupts the writing is acted on at the next check point,
@@ -164,18 +191,18 @@ void PosixConsole::Flush() { WritePending(); }
 
 void PosixConsole::ToScreen(const std::string& terminal_output) {
   if (screen_fd_ >= 0 && !terminal_output.empty()) {
-    WriteAll(screen_fd_, HostBytes(terminal_output, false));
+    WriteAll(screen_fd_, charset_.Encoded(terminal_output));
   }
 }
 
 void PosixConsole::PrintLine(const Text& text) {
   Enter();
-  ToOutput(text + "\n");
+  ToOutput(text, true);
 }
 
 void PosixConsole::Write(const Text& text) {
   Enter();
-  ToOutput(text);
+  ToOutput(text, false);
 }
 
 int PosixConsole::CursorRow() {
@@ -186,6 +213,11 @@ int PosixConsole::CursorRow() {
 int PosixConsole::ScreenWidth() {
   Enter();
   return screen_.width();
+}
+
+int PosixConsole::ColumnsOnLastRow(const Text& text) {
+  Enter();
+  return ScreenModel::LastRowColumns(AsTerminalShows(Shown(text)), screen_.width());
 }
 
 void PosixConsole::MoveCursor(int row, int column) {
@@ -208,16 +240,18 @@ void PosixConsole::WaitForKey() {
   char keys[64];
   ReadSome(STDIN_FILENO, keys, sizeof keys);
   DiscardTypeAhead();
-  decoder_ = KeyDecoder();
+  decoder_ = MakeDecoder();
 }
 
 void PosixConsole::WriteLastResort(const Text& text) noexcept {
+  std::string shown;
   try {
-    ToOutput(text, OnInterrupt::kIgnore);
+    AppendShownLines(shown, text);
+    ShownToOutput(shown, OnInterrupt::kIgnore);
     WritePending();
   } catch (...) {
     try {
-      WriteAll(STDERR_FILENO, HostBytes(text, false), OnInterrupt::kIgnore);
+      WriteAll(STDERR_FILENO, shown, OnInterrupt::kIgnore);
     } catch (...) {
       // Nowhere left to report to.
     }
@@ -227,7 +261,8 @@ void PosixConsole::WriteLastResort(const Text& text) noexcept {
 Text PosixConsole::ReadTypedLine() {
   WritePending();
   RawModeScope raw(keyboard_);
-  LineEditor editor(screen_);
+  LineEditor editor(screen_,
+                    [this](std::string_view typed) { return AsTerminalShows(Shown(typed)); });
   Show(editor);
   // Enter is always the last key that one byte completes, so no key of a
   // batch is left over once the line is done.
@@ -237,8 +272,9 @@ Text PosixConsole::ReadTypedLine() {
       Show(editor);
     }
   }
-  if (output_redirected_) ToOutput(editor.line() + "\n");
-  return editor.line();
+  const Text line = editor.line();
+  if (output_redirected_) ToOutput(line, true);
+  return line;
 }
 
 // The keys that are no editing: the break keys and the suspend key.
@@ -264,7 +300,7 @@ void PosixConsole::Suspend(LineEditor& editor) {
   TerminalModes::TakeContinued();
   raise(SIGTSTP);
   if (!TerminalModes::TakeContinued()) {
-    editor.Apply(Key{KeyKind::kUnknown, 0});
+    editor.Apply(Key{KeyKind::kUnknown, {}});
     return;
   }
   RefreshSize();
@@ -302,8 +338,8 @@ Text PosixConsole::ReadRedirectedLine() {
   }
   if (!line_seen) throw DosError(kInputPastEnd);
   if (line_feed && !raw.empty() && raw.back() == '\r') raw.pop_back();
-  Text line = DecodeInputLine(raw).substr(0, LineEditor::kMaxLength);
-  ToOutput(line + "\n");
+  Text line(FirstCharacters(raw, LineEditor::kMaxLength));
+  ToOutput(line, true);
   return line;
 }
 

@@ -25,8 +25,9 @@ std::string Hex(const std::string& text) {
 
 void Run(const std::string& mode, Console& console) {
   if (mode == "print") {
-    console.PrintLine("Effacer \x82t\x82 (Oui/Non/Tout) ?");
-    console.Write("fin\n");
+    console.PrintLine("Effacer été (Oui/Non/Tout) ?");
+    console.PrintLine("l’œuvre 2024–2025 日本 😀 \x82\xFF\x1b[2J");
+    console.PrintLine("fin");
     console.Flush();
   } else if (mode == "move") {
     console.PrintLine("abc");

@@ -17,7 +17,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp850_codec.h"
 #include "platform/posix_console_pty_question.h"
 #include "platform/test_terminal.h"
 #include "tests/temp_base.h"
@@ -51,6 +50,7 @@ bool WaitForContent(const std::string& path, const std::string& content) {
 struct Redirection {
   std::string input;   // a file for standard input, or empty for the terminal
   std::string output;  // a file for standard output, or empty for the terminal
+  std::string locale = "C.UTF-8";  // LC_ALL of the helper
 };
 
 class ConsoleAtTerminal : public testing::Test {
@@ -95,6 +95,7 @@ class ConsoleAtTerminal : public testing::Test {
     dup2(output, 1);
     dup2(errors, 2);
     close(master_);
+    setenv("LC_ALL", redirection.locale.c_str(), 1);
     execl(CONSOLE_PTY_HELPER, CONSOLE_PTY_HELPER, mode.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -154,7 +155,7 @@ class ConsoleAtTerminal : public testing::Test {
   // The screen that the terminal's output makes, on a terminal of that size.
   TestTerminal Screen(int width = 80, int height = 25) const {
     TestTerminal terminal(width, height);
-    terminal.Feed(Utf8ToCp850(seen_).value_or("(not UTF-8)"));
+    terminal.Feed(seen_);
     return terminal;
   }
 
@@ -171,15 +172,36 @@ bool KilledBy(int status, int signal_number) {
   return WIFSIGNALED(status) && WTERMSIG(status) == signal_number;
 }
 
-TEST_F(ConsoleAtTerminal, WritesCodePage850TextInUtf8) {
+TEST_F(ConsoleAtTerminal, WritesUtf8AndShowsWhatIsNoTextAsReplacements) {
   Start("print");
   ASSERT_TRUE(ReadUntil("fin"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
-  EXPECT_NE(seen_.find("Effacer \xC3\xA9t\xC3\xA9 (Oui/Non/Tout) ?\r"), std::string::npos);
+  EXPECT_NE(seen_.find("Effacer été (Oui/Non/Tout) ?\r"), std::string::npos);
   TestTerminal screen = Screen();
-  EXPECT_EQ(screen.Row(1), "Effacer \x82t\x82 (Oui/Non/Tout) ?");
-  EXPECT_EQ(screen.Row(2), "fin");
-  EXPECT_EQ(screen.row(), 3);
+  EXPECT_EQ(screen.Row(1), "Effacer été (Oui/Non/Tout) ?");
+  EXPECT_EQ(screen.Row(2), "l’œuvre 2024–2025 日本 😀 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD[2J");
+  EXPECT_EQ(screen.Row(3), "fin");
+  EXPECT_EQ(screen.row(), 4);
+  EXPECT_EQ(seen_.find("\x1b[2J"), std::string::npos);
+}
+
+// A terminal whose locale is not UTF-8 gets its own character set, the
+// characters that the set lacks transliterated.
+TEST_F(ConsoleAtTerminal, NonUtf8LocaleGetsTransliteratedText) {
+  Start("print", {.locale = "C"});
+  ASSERT_TRUE(ReadUntil("fin"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  for (char c : seen_) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << seen_;
+  EXPECT_NE(seen_.find("l'oeuvre 2024-2025 "), std::string::npos) << seen_;
+  EXPECT_NE(seen_.find("fin"), std::string::npos);
+}
+
+TEST_F(ConsoleAtTerminal, NonUtf8RedirectedOutputStaysUtf8) {
+  Start("print", {.output = Path("out"), .locale = "C"});
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(ReadFile(Path("out")),
+            "Effacer été (Oui/Non/Tout) ?\n"
+            "l’œuvre 2024–2025 日本 😀 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD[2J\nfin\n");
 }
 
 TEST_F(ConsoleAtTerminal, MovesTheCursorRelativelyWithinTheScreenWidth) {
@@ -197,14 +219,14 @@ TEST_F(ConsoleAtTerminal, MovesTheCursorRelativelyWithinTheScreenWidth) {
 TEST_F(ConsoleAtTerminal, EditsTheAnswerRightAfterTheQuestionInRawMode) {
   Start("prompt");
   ASSERT_TRUE(WaitForRawMode());
-  // o i, Left, Ins, u, End, é, Enter: "ouié"
-  Type("oi\x1b[D\x1b[2~u\x1b[F\xC3\xA9\r");
+  // o i, Left, Ins, u, End, é, €, Backspace, 日, Enter: "ouié日"
+  Type("oi\x1b[D\x1b[2~u\x1b[Fé€\x7f日\r");
   ASSERT_TRUE(ReadUntil("LINE"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   TestTerminal screen = Screen();
   EXPECT_EQ(screen.Row(1), kHelperQuestion + "o");
-  EXPECT_EQ(screen.Row(2), "ui\x82");
-  EXPECT_EQ(screen.Row(3), "LINE 6F756982");
+  EXPECT_EQ(screen.Row(2), "uié日");
+  EXPECT_EQ(screen.Row(3), "LINE 6F7569C3A9E697A5");
   EXPECT_EQ(screen.beeps(), 0);
   ExpectSettingsAsBefore();
 }
@@ -291,7 +313,9 @@ TEST_F(ConsoleAtTerminal, WaitsForOneKeyWithoutEcho) {
 TEST_F(ConsoleAtTerminal, RedirectedOutputHasLineFeedsAndNoEscapes) {
   Start("print", {"", Path("out")});
   EXPECT_TRUE(ExitedWith(Finish(), 0));
-  EXPECT_EQ(ReadFile(Path("out")), "Effacer \xC3\xA9t\xC3\xA9 (Oui/Non/Tout) ?\nfin\n");
+  EXPECT_EQ(ReadFile(Path("out")),
+            "Effacer été (Oui/Non/Tout) ?\n"
+            "l’œuvre 2024–2025 日本 😀 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD[2J\nfin\n");
   EXPECT_EQ(seen_, "");
 }
 
@@ -330,12 +354,13 @@ TEST_F(ConsoleAtTerminal, RedirectedOutputIsWrittenBeforeTooMuchIsHeldBack) {
 }
 
 TEST_F(ConsoleAtTerminal, RedirectedInputGivesItsLinesThenError62) {
+  // Each line keeps its bytes; only the echo shows them as text.
   WriteFile(Path("in"), "oui\r\nnon\n\n\xC3\xA9t\xC3\xA9\n\xA7\xE2\x82\xAC\nlast");
   Start("lines", {Path("in"), Path("out")});
   EXPECT_TRUE(ExitedWith(Finish(), 3));
   EXPECT_EQ(ReadFile(Path("out")),
-            "oui\nLINE 6F7569\nnon\nLINE 6E6F6E\n\nLINE \n\xC3\xA9t\xC3\xA9\nLINE 827482\n"
-            "\xC2\xBA?\nLINE A73F\nlast\nLINE 6C617374\n");
+            "oui\nLINE 6F7569\nnon\nLINE 6E6F6E\n\nLINE \nété\nLINE C3A974C3A9\n"
+            "\xEF\xBF\xBD€\nLINE A7E282AC\nlast\nLINE 6C617374\n");
   EXPECT_EQ(ReadFile(Path("stderr")), "ERROR 62\n");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display_text.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -15,7 +17,7 @@ bool OnlyBlanksFrom(const Text& line, size_t position) {
 
 }  // namespace
 
-std::optional<char> AnswerOfLine(const Text& line) {
+std::optional<Text> AnswerOfLine(const Text& line) {
   size_t begin = 0;
   while (begin < line.size() && IsBlank(line[begin])) ++begin;
   size_t end;   // the item is [begin, end)
@@ -29,14 +31,16 @@ std::optional<char> AnswerOfLine(const Text& line) {
     rest = end;
   }
   if (!OnlyBlanksFrom(line, rest)) return std::nullopt;
-  return end > begin ? line[begin] : ' ';
+  if (end == begin) return Text(" ");
+  const std::string_view item = std::string_view(line).substr(begin, end - begin);
+  return Text(item.substr(0, CharacterLength(item)));
 }
 
-char ReadAnswer(Console& console) {
+Text ReadAnswer(Console& console) {
   for (;;) {
-    std::optional<char> answer = AnswerOfLine(console.ReadLine());
+    std::optional<Text> answer = AnswerOfLine(console.ReadLine());
     if (answer) return *answer;
     console.PrintLine("");
-    console.PrintLine("Recommencer depuis le d\x82" "but");
+    console.PrintLine("Recommencer depuis le début");
   }
 }

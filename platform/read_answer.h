@@ -10,9 +10,10 @@
 // double quote runs to the next double quote or the line end, any other to
 // the first comma or the line end. When anything but blanks or tabs follows
 // the item, "Recommencer depuis le début" is written and a new line is read.
-// Gives the item's first character, or a blank when the item is empty.
-char ReadAnswer(Console& console);
+// Gives the item's first character (a UTF-8 character, or a byte that is
+// not part of one), or a blank when the item is empty.
+Text ReadAnswer(Console& console);
 
 // The same judgement on one line: the answer, or nothing when the line must
 // be typed again.
-std::optional<char> AnswerOfLine(const Text& line);
+std::optional<Text> AnswerOfLine(const Text& line);

@@ -7,12 +7,16 @@
 namespace {
 
 TEST(AnswerOfLine, TakesTheFirstCharacterOfTheOnlyItem) {
-  const std::vector<std::pair<Text, std::optional<char>>> cases = {
-      {"o", 'o'},       {"oui", 'o'},     {"  \tn", 'n'},   {"", ' '},
-      {"   ", ' '},     {"x", 'x'},       {"t  ", 't'},     {"\"tout\"", 't'},
-      {"\"\"", ' '},    {"\"o", 'o'},     {" \"n,x\"  ", 'n'}, {"o,n", std::nullopt},
+  const std::vector<std::pair<Text, std::optional<Text>>> cases = {
+      {"o", "o"},       {"oui", "o"},     {"  \tn", "n"},   {"", " "},
+      {"   ", " "},     {"x", "x"},       {"t  ", "t"},     {"\"tout\"", "t"},
+      {"\"\"", " "},    {"\"o\"", "o"},   {" \"n,x\"  ", "n"}, {"o,n", std::nullopt},
       {"o,", std::nullopt}, {",", std::nullopt}, {"\"o\" x", std::nullopt},
-      {"\xA7", '\xA7'},
+      // The first character whatever its length in bytes.
+      {"º", "º"},       {"ôui", "ô"},     {"€uro", "€"},    {"日本", "日"},
+      {"😀 ", "😀"},   {"\"œuvre\"", "œ"},
+      // A byte that is not part of valid UTF-8 is a character of its own.
+      {"\xA7" "a", "\xA7"}, {"\xC3", "\xC3"}, {"\xE2\x82" "x", "\xE2"},
   };
   for (const auto& [line, answer] : cases) EXPECT_EQ(AnswerOfLine(line), answer) << line;
 }
@@ -21,8 +25,8 @@ TEST(ReadAnswer, AsksForTheLineAgainAfterTwoItems) {
   ScriptedConsole console(80, 25, true, true);
   console.AddInput("o,n");
   console.AddInput("n");
-  EXPECT_EQ(ReadAnswer(console), 'n');
-  EXPECT_EQ(console.output(), "o,n\n\nRecommencer depuis le d\x82" "but\nn\n");
+  EXPECT_EQ(ReadAnswer(console), "n");
+  EXPECT_EQ(console.output(), "o,n\n\nRecommencer depuis le début\nn\n");
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ void ReadAllEntries(HostDirectory& directory, HostErrorMapping mapping,
 
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping) {
-  const std::optional<std::string> host_name = Cp850ToUtf8(name);
-  if (!host_name) return {};
-  const Text folded = FoldCase(*host_name);
+  const Text folded = FoldCase(name);
   std::vector<std::string> names;
   ReadAllEntries(directory, mapping, [&](const HostEntry& entry) {
     if (entry.name == "." || entry.name == "..") return;
@@ -48,7 +46,7 @@ std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text&
 
 std::optional<std::string> EntryNamed(HostDirectory& directory, const Text& name,
                                       HostErrorMapping mapping) {
-  std::string host_name = *Cp850ToUtf8(name);
+  std::string host_name = name;
   if (StatIfPresent(directory, host_name, mapping)) return host_name;
   std::vector<std::string> names = NamesIgnoringCase(directory, name, mapping);
   if (names.size() != 1) return std::nullopt;

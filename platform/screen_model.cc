@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/display_text.h"
+
+namespace {
+
+bool IsPlainAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
+}  // namespace
+
 ScreenModel::ScreenModel(int width, int height) { Resize(width, height); }
 
 void ScreenModel::Resize(int width, int height) {
@@ -35,18 +43,48 @@ void ScreenModel::Write(std::size_t count) {
   }
 }
 
-void ScreenModel::Print(std::string_view text) {
-  std::size_t run = 0;
-  for (char c : text) {
-    if (c != '\n' && c != '\r') {
-      ++run;
-      continue;
-    }
-    Write(run);
-    run = 0;
-    c == '\n' ? LineEnd() : CarriageReturn();
+void ScreenModel::WriteCharacter(int width) {
+  if (width <= 0) return;  // a combining mark joins the character before it
+  if (width == 1 || width_ == 1) {
+    Write(1);
+    return;
   }
-  Write(run);
+  if (wrap_pending_ || column_ + width - 1 > width_) {
+    // It does not fit: the rest of the row stays empty.
+    NextRow();
+    column_ = 1;
+    wrap_pending_ = false;
+  }
+  column_ += width - 1;
+  Write(1);
+}
+
+// Runs of plain ASCII are counted at once; other characters one by one.
+void ScreenModel::Print(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t run = 0;
+    while (run < text.size() && IsPlainAscii(text[run])) ++run;
+    Write(run);
+    text.remove_prefix(run);
+    if (text.empty()) break;
+    const std::size_t length = CharacterLength(text);
+    const char c = text[0];
+    if (c == '\n') {
+      LineEnd();
+    } else if (c == '\r') {
+      CarriageReturn();
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      WriteCharacter(CharacterWidth(text.substr(0, length)));
+    }
+    text.remove_prefix(length);
+  }
+}
+
+int ScreenModel::LastRowColumns(std::string_view text, int width) {
+  if (text.empty()) return 0;
+  ScreenModel screen(width, 2);
+  screen.Print(text);
+  return screen.wrap_pending() ? screen.width() : screen.column() - 1;
 }
 
 void ScreenModel::LineEnd() {

@@ -1,6 +1,7 @@
 #include "platform/scripted_console.h"
 
 #include "platform/break_monitor.h"
+#include "platform/display_text.h"
 #include "platform/dos_error.h"
 #include "platform/line_editor.h"
 
@@ -44,19 +45,19 @@ void ScriptedConsole::Enter(Call call) {
   if (failure != failures_.end()) throw DosError(failure->second);
 }
 
-void ScriptedConsole::WriteText(const Text& text) {
-  output_ += text;
-  if (!output_redirected_) screen_.Print(text);
+void ScriptedConsole::WriteShown(const std::string& shown) {
+  output_ += shown;
+  if (!output_redirected_) screen_.Print(shown);
 }
 
 void ScriptedConsole::PrintLine(const Text& text) {
   Enter(Call::kPrintLine);
-  WriteText(text + "\n");
+  WriteShown(Shown(text) + "\n");
 }
 
 void ScriptedConsole::Write(const Text& text) {
   Enter(Call::kWrite);
-  WriteText(text);
+  WriteShown(Shown(text));
 }
 
 int ScriptedConsole::CursorRow() {
@@ -67,6 +68,10 @@ int ScriptedConsole::CursorRow() {
 int ScriptedConsole::ScreenWidth() {
   Enter(Call::kScreenWidth);
   return screen_.width();
+}
+
+int ScriptedConsole::ColumnsOnLastRow(const Text& text) {
+  return ScreenModel::LastRowColumns(Shown(text), screen_.width());
 }
 
 void ScriptedConsole::MoveCursor(int row, int column) {
@@ -80,12 +85,13 @@ Text ScriptedConsole::ReadLine() {
   Enter(Call::kReadLine);
   if (input_.empty()) throw DosError(kInputPastEnd);
   // A line holds at most 255 characters, as the real console reads it.
-  Text line = input_.front().substr(0, LineEditor::kMaxLength);
+  Text line(FirstCharacters(input_.front(), LineEditor::kMaxLength));
   input_.pop_front();
   // Typed answers echo on the screen even when the output is redirected;
   // redirected answers are not typed, so they only show in the output.
-  if (output_redirected_ && !input_redirected_) screen_.Print(line + "\n");
-  WriteText(line + "\n");
+  const std::string shown = Shown(line) + "\n";
+  if (output_redirected_ && !input_redirected_) screen_.Print(shown);
+  WriteShown(shown);
   return line;
 }
 
@@ -94,4 +100,8 @@ void ScriptedConsole::WaitForKey() {
   ++keys_waited_;
 }
 
-void ScriptedConsole::WriteLastResort(const Text& text) noexcept { WriteText(text); }
+void ScriptedConsole::WriteLastResort(const Text& text) noexcept {
+  std::string shown;
+  AppendShownLines(shown, text);
+  WriteShown(shown);
+}

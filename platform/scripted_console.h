@@ -1,5 +1,6 @@
 // A console for tests: answers come from a queue of lines, everything written
-// is kept as a transcript, the screen cursor is modelled as on the real
+// is kept as a transcript (as it is shown: see console.h), the screen cursor
+// is modelled as on the real
 // console, every call is a break check point (CheckBreak) as there, and a
 // DosError can be injected into a chosen call.
 #pragma once
@@ -56,6 +57,7 @@ class ScriptedConsole : public Console {
   void Flush() override {}
   int CursorRow() override;
   int ScreenWidth() override;
+  int ColumnsOnLastRow(const Text& text) override;
   void MoveCursor(int row, int column) override;
   Text ReadLine() override;
   bool OutputRedirected() override { return output_redirected_; }
@@ -65,7 +67,7 @@ class ScriptedConsole : public Console {
 
  private:
   void Enter(Call call);
-  void WriteText(const Text& text);
+  void WriteShown(const std::string& shown);
 
   ScreenModel screen_;
   bool output_redirected_;

@@ -28,12 +28,36 @@ TEST(ScriptedConsole, TranscriptAndCursorOfAQuestionAndItsAnswer) {
   EXPECT_EQ(console.cursor_moves(), (std::vector<std::pair<int, int>>{{1, 34}}));
 }
 
-TEST(ScriptedConsole, LineEndsInsideTextsMoveTheCursor) {
+TEST(ScriptedConsole, LineEndsArePrintLinesOwn) {
   ScriptedConsole console(40, 25);
-  console.Write("\nab\n");
-  console.PrintLine(std::string(40, 'x'));  // the last column takes no extra row
-  EXPECT_EQ(console.CursorRow(), 4);
+  console.PrintLine("");
+  console.Write("ab");
+  console.PrintLine(std::string(38, 'x'));  // the last column takes no extra row
+  EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.ScreenWidth(), 40);
+}
+
+// A name from disk can hold anything; it is shown on its one line.
+TEST(ScriptedConsole, ShowsBadBytesAndControlCharactersAsReplacements) {
+  ScriptedConsole console(40, 25);
+  console.PrintLine("a\nb\xFF\x1b[2J");
+  console.Write("\t");
+  EXPECT_EQ(console.output(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD[2J\n\xEF\xBF\xBD");
+  EXPECT_EQ(console.CursorRow(), 2);
+  EXPECT_EQ(console.screen().column(), 2);
+}
+
+TEST(ScriptedConsole, ColumnsOnLastRowCountDisplayWidths) {
+  ScriptedConsole console(40, 25);
+  EXPECT_EQ(console.ColumnsOnLastRow(""), 0);
+  EXPECT_EQ(console.ColumnsOnLastRow("été"), 3);
+  EXPECT_EQ(console.ColumnsOnLastRow(std::string(40, 'x')), 40);
+  EXPECT_EQ(console.ColumnsOnLastRow(std::string(41, 'x')), 1);
+  EXPECT_EQ(console.ColumnsOnLastRow(std::string(38, 'x') + "日"), 40);
+  // 日 does not fit in column 40: it takes columns 1 and 2 of the next row.
+  EXPECT_EQ(console.ColumnsOnLastRow(std::string(39, 'x') + "日"), 2);
+  EXPECT_EQ(console.ColumnsOnLastRow(std::string(39, 'x') + "e\xCC\x81"), 40);
+  EXPECT_EQ(console.ColumnsOnLastRow("\xFF\xFE"), 2);
 }
 
 TEST(ScriptedConsole, MoveCursorOutOfTheScreenIsError5) {

@@ -1,16 +1,33 @@
 #include "platform/test_terminal.h"
 
+#include <uniwidth.h>
+#include <unistr.h>
+
 #include <algorithm>
 
 TestTerminal::TestTerminal(int width, int height, int row, int column)
     : width_(width),
       height_(height),
-      cells_(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), ' ')),
+      cells_(static_cast<std::size_t>(height), BlankRow()),
       row_(row),
       column_(column) {}
 
+std::vector<std::string> TestTerminal::BlankRow() const {
+  return std::vector<std::string>(static_cast<std::size_t>(width_), " ");
+}
+
 void TestTerminal::Feed(std::string_view output) {
   for (char c : output) {
+    if (!character_.empty() || static_cast<unsigned char>(c) >= 0x80) {
+      character_ += c;
+      ucs4_t code = 0;
+      const int length = u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(character_.data()),
+                                    character_.size());
+      if (length == -2) continue;
+      Put(length > 0 ? character_ : std::string("\xEF\xBF\xBD"));
+      character_.clear();
+      continue;
+    }
     if (!escape_.empty()) {
       escape_ += c;
       bool final_byte = escape_.size() > 2 && c >= 0x40 && c <= 0x7E;
@@ -41,27 +58,42 @@ void TestTerminal::Feed(std::string_view output) {
         ++beeps_;
         break;
       default:
-        Put(c);
+        Put(std::string_view(&c, 1));
     }
   }
 }
 
 std::string TestTerminal::Row(int row) const {
-  std::string text = cells_[static_cast<std::size_t>(row - 1)];
+  std::string text;
+  for (const std::string& cell : Cells(row)) text += cell;
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
 
-void TestTerminal::Put(char c) {
-  if (wrap_pending_) {
+void TestTerminal::Put(std::string_view character) {
+  ucs4_t code = static_cast<unsigned char>(character[0]);
+  u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(character.data()), character.size());
+  // A screen of one column gives a wide character the one column it has.
+  const int width = std::min(std::max(uc_width(code, "UTF-8"), 0), width_);
+  if (width == 0) {
+    // Joins the character before the cursor.
+    const int before = wrap_pending_ ? column_ : std::max(column_ - 1, 1);
+    cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(before - 1)] += character;
+    return;
+  }
+  if (wrap_pending_ || (width == 2 && column_ == width_)) {
     column_ = 1;
     LineFeed();
   }
-  cells_[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)] = c;
-  if (column_ == width_) {
+  std::vector<std::string>& row = cells_[static_cast<std::size_t>(row_ - 1)];
+  row[static_cast<std::size_t>(column_ - 1)] = std::string(character);
+  if (width == 2) row[static_cast<std::size_t>(column_)] = "";
+  const int last = column_ + width - 1;
+  if (last >= width_) {
+    column_ = width_;
     wrap_pending_ = true;
   } else {
-    ++column_;
+    column_ = last + 1;
   }
 }
 
@@ -72,7 +104,7 @@ void TestTerminal::LineFeed() {
     return;
   }
   cells_.erase(cells_.begin());
-  cells_.emplace_back(static_cast<std::size_t>(width_), ' ');
+  cells_.push_back(BlankRow());
   ++scrolled_;
 }
 

@@ -1,6 +1,8 @@
-// Texts as the program's logic handles them: byte strings in code page 850,
-// compared byte for byte. The empty text is what a listing gives when it has
-// nothing (more) to give.
+// Texts as the program's logic handles them: byte strings, UTF-8 as the host
+// writes names, paths, the command line and typed answers, compared byte for
+// byte. A text may hold bytes that are not valid UTF-8 (a name from disk can
+// hold anything); the console shows those as display_text.h says. The empty
+// text is what a listing gives when it has nothing (more) to give.
 #pragma once
 
 #include <string>

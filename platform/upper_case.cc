@@ -1,61 +1,62 @@
 #include "platform/upper_case.h"
 
+#include <unicase.h>
+#include <unistr.h>
+
 #include <array>
+#include <string_view>
 
 namespace {
 
-// Code page 850 byte values: each lower-case letter with the capital it
-// becomes. ÿ has no capital in the code page and becomes Y; the ordinal
-// indicators ª and º become A and O.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 32> kAccented = {{
-    {0x81, 0x9A},  // ü Ü
-    {0x82, 0x90},  // é É
-    {0x83, 0xB6},  // â Â
-    {0x84, 0x8E},  // ä Ä
-    {0x85, 0xB7},  // à À
-    {0x86, 0x8F},  // å Å
-    {0x87, 0x80},  // ç Ç
-    {0x88, 0xD2},  // ê Ê
-    {0x89, 0xD3},  // ë Ë
-    {0x8A, 0xD4},  // è È
-    {0x8B, 0xD8},  // ï Ï
-    {0x8C, 0xD7},  // î Î
-    {0x8D, 0xDE},  // ì Ì
-    {0x91, 0x92},  // æ Æ
-    {0x93, 0xE2},  // ô Ô
-    {0x94, 0x99},  // ö Ö
-    {0x95, 0xE3},  // ò Ò
-    {0x96, 0xEA},  // û Û
-    {0x97, 0xEB},  // ù Ù
-    {0x9B, 0x9D},  // ø Ø
-    {0xA0, 0xB5},  // á Á
-    {0xA1, 0xD6},  // í Í
-    {0xA2, 0xE0},  // ó Ó
-    {0xA3, 0xE9},  // ú Ú
-    {0xA4, 0xA5},  // ñ Ñ
-    {0xC6, 0xC7},  // ã Ã
-    {0xE4, 0xE5},  // õ Õ
-    {0xE7, 0xE8},  // þ Þ
-    {0xEC, 0xED},  // ý Ý
-    {0x98, 'Y'},   // ÿ
-    {0xA6, 'A'},   // ª
-    {0xA7, 'O'},   // º
+// The lower-case letters whose capitals the old code page held; the capital
+// of each comes from the Unicode data.
+constexpr std::u32string_view kWithCapital = U"üéâäàåçêëèïîìæôöòûùøáíóúñãõþý";
+
+// Letters without a capital in the code page, which took a plain one.
+constexpr std::array<std::pair<char32_t, char32_t>, 3> kPlainCapital = {{
+    {U'ÿ', U'Y'},
+    {U'ª', U'A'},
+    {U'º', U'O'},
 }};
 
-constexpr std::array<unsigned char, 256> MakeTable() {
-  std::array<unsigned char, 256> table{};
-  for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
-  for (auto [lower, upper] : kAccented) table[lower] = upper;
+// Every letter of the repertoire lies in U+00A0 to U+00FF: the capital of
+// each code point of that block, or 0 where it stays.
+std::array<char32_t, 0x60> MakeTable() {
+  std::array<char32_t, 0x60> table{};
+  for (char32_t lower : kWithCapital) table[lower - 0xA0] = uc_toupper(lower);
+  for (auto [lower, upper] : kPlainCapital) table[lower - 0xA0] = upper;
   return table;
 }
 
-constexpr std::array<unsigned char, 256> kUpper = MakeTable();
+void AppendUtf8(Text& out, char32_t code) {
+  uint8_t buffer[6];
+  const int length = u8_uctomb(buffer, code, sizeof buffer);
+  out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
+}
 
 }  // namespace
 
 Text UpperCase(const Text& text) {
-  Text result = text;
-  for (char& c : result) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
+  static const std::array<char32_t, 0x60> kUpper = MakeTable();
+  Text result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 'a' && byte <= 'z') {
+      result += static_cast<char>(byte - 'a' + 'A');
+      continue;
+    }
+    // U+00A0 to U+00FF are C2 A0 to C3 BF in UTF-8.
+    if ((byte == 0xC2 || byte == 0xC3) && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      const char32_t code = ((byte & 0x1Fu) << 6) | (next & 0x3Fu);
+      if ((next & 0xC0) == 0x80 && code >= 0xA0 && kUpper[code - 0xA0] != 0) {
+        AppendUtf8(result, kUpper[code - 0xA0]);
+        ++i;
+        continue;
+      }
+    }
+    result += text[i];
+  }
   return result;
 }

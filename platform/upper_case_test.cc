@@ -2,19 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "platform/cp850_codec.h"
-
 namespace {
-
-// The code page 850 bytes of a UTF-8 text, as iconv's table has them.
-std::string ToCp850(const std::string& utf8) {
-  std::optional<Text> cp850 = Utf8ToCp850(utf8);
-  EXPECT_TRUE(cp850.has_value()) << utf8;
-  return cp850.value_or("");
-}
 
 struct Letter {
   const char* lower;
@@ -29,12 +19,13 @@ constexpr Letter kLetters[] = {
     {"ý", "Ý"}, {"ÿ", "Y"}, {"ª", "A"}, {"º", "O"},
 };
 
-TEST(UpperCase, AccentedLettersBecomeTheirCapitalsInCodePage850) {
+TEST(UpperCase, AccentedLettersBecomeTheirCapitals) {
   for (const Letter& letter : kLetters) {
-    std::string lower = ToCp850(letter.lower);
-    ASSERT_EQ(lower.size(), 1u) << letter.lower;
-    EXPECT_EQ(UpperCase(lower), ToCp850(letter.upper)) << letter.lower;
+    EXPECT_EQ(UpperCase(letter.lower), letter.upper) << letter.lower;
+    EXPECT_EQ(UpperCase(std::string("x") + letter.lower + "y"),
+              std::string("X") + letter.upper + "Y");
   }
+  EXPECT_EQ(UpperCase("l’été"), "L’ÉTÉ");
 }
 
 TEST(UpperCase, AsciiLettersOnly) {
@@ -42,19 +33,17 @@ TEST(UpperCase, AsciiLettersOnly) {
   EXPECT_EQ(UpperCase(""), "");
 }
 
-TEST(UpperCase, EveryOtherByteStays) {
-  std::string changed;
-  for (const Letter& letter : kLetters) changed += ToCp850(letter.lower);
-  for (char c = 'a'; c <= 'z'; ++c) changed += c;
+TEST(UpperCase, EveryOtherCharacterAndByteStays) {
   for (int byte = 0; byte < 256; ++byte) {
-    std::string text(1, static_cast<char>(byte));
-    if (changed.find(text[0]) == std::string::npos) {
-      EXPECT_EQ(UpperCase(text), text) << byte;
-    }
+    const std::string text(1, static_cast<char>(byte));
+    if (byte < 'a' || byte > 'z') EXPECT_EQ(UpperCase(text), text) << byte;
   }
-  // Letters without a capital in the list: ß, µ, ð, ı stay as they are.
-  for (const char* other : {"ß", "µ", "ð", "ı", "É", "Z"}) {
-    EXPECT_EQ(UpperCase(ToCp850(other)), ToCp850(other)) << other;
+  // Letters outside the repertoire keep their case: Greek, Cyrillic, œ, ß,
+  // µ, ð, ı; capitals stay capitals.
+  for (const char* other : {"ß", "µ", "ð", "ı", "É", "Z", "α", "ж", "œ", "ŷ", "日", "😀",
+                            "\xC3", "\xC3\xC3\xA9"}) {
+    const std::string expected = std::string(other) == "\xC3\xC3\xA9" ? "\xC3\xC3\x89" : other;
+    EXPECT_EQ(UpperCase(other), expected) << other;
   }
 }
 

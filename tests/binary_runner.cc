@@ -96,6 +96,9 @@ void ExecProgram(const std::string& binary, const std::vector<std::string>& argu
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // The program shows UTF-8 to a terminal of a UTF-8 locale only; the tests
+  // read what it shows there, whatever locale they were started in.
+  setenv("LC_ALL", "C.UTF-8", 1);
   execv(argv[0], argv.data());
   _exit(127);
 }

@@ -24,8 +24,8 @@ struct BinaryOptions {
 // The path of the dupezap binary under test.
 const std::string& DupezapPath();
 
-// In a child process: becomes `binary` with these arguments (exit 127 when
-// it cannot).
+// In a child process: becomes `binary` with these arguments, in the locale
+// C.UTF-8 (exit 127 when it cannot).
 [[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments);
 
 // In a child process: makes the open descriptor `fd` the descriptor

@@ -128,6 +128,7 @@ class RecordingConsole : public Console {
   void Flush() override { inner_.Flush(); }
   int CursorRow() override { return inner_.CursorRow(); }
   int ScreenWidth() override { return inner_.ScreenWidth(); }
+  int ColumnsOnLastRow(const Text& text) override { return inner_.ColumnsOnLastRow(text); }
   void MoveCursor(int row, int column) override {
     Note(ScriptedConsole::Call::kMoveCursor);
     inner_.MoveCursor(row, column);
@@ -182,7 +183,7 @@ Text FatalLine(int16_t number) { return "ERREUR FATALE: " + ErrorText(number) + 
 // The start of the last-resort report of `number`, without its location.
 Text LastResortStart(int16_t number) {
   const Text report = LastResortText(DosError(number));
-  return report.substr(0, report.find(" \x85 l'adresse "));
+  return report.substr(0, report.find(" à l'adresse "));
 }
 
 class FaultPointsTest : public testing::TestWithParam<Scenario> {

@@ -80,7 +80,7 @@ FileState DosFileSystem::StateOf(HeldDirectory& directory, std::string_view name
   CheckBreak();  // every service call is a check point for a break
   if (!IsVisibleDosName(name)) return FileState::kNone;
   const std::optional<HostFileStatus> status =
-      StatIfPresent(Resolved(directory).host(), name, ListingErrorNumber);
+      StatIfPresent(Resolved(directory).host(), std::string(name), ListingErrorNumber);
   if (!status || status->type != HostFileType::kRegular) return FileState::kNone;
   return status->owner_writable ? FileState::kWritable : FileState::kReadOnly;
 }
@@ -89,7 +89,7 @@ void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
   if (!IsVisibleDosName(name)) throw DosError(kFileNotFound);
   ResolvedDirectory& directory = Resolved(held);
-  const std::string& host_name = name;
+  const std::string host_name(name);
   ThrowOnHostError(directory.host().RemoveEntry(host_name), DeletionErrorNumber);
   if (listing_) listing_->NoteRemoved(directory.identity(), host_name);
 }

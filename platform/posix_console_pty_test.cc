@@ -188,7 +188,7 @@ TEST_F(ConsoleAtTerminal, WritesUtf8AndShowsWhatIsNoTextAsReplacements) {
 // A terminal whose locale is not UTF-8 gets its own character set, the
 // characters that the set lacks transliterated.
 TEST_F(ConsoleAtTerminal, NonUtf8LocaleGetsTransliteratedText) {
-  Start("print", {.locale = "C"});
+  Start("print", {"", "", "C"});
   ASSERT_TRUE(ReadUntil("fin"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   for (char c : seen_) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << seen_;
@@ -197,7 +197,7 @@ TEST_F(ConsoleAtTerminal, NonUtf8LocaleGetsTransliteratedText) {
 }
 
 TEST_F(ConsoleAtTerminal, NonUtf8RedirectedOutputStaysUtf8) {
-  Start("print", {.output = Path("out"), .locale = "C"});
+  Start("print", {"", Path("out"), "C"});
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   EXPECT_EQ(ReadFile(Path("out")),
             "Effacer été (Oui/Non/Tout) ?\n"

@@ -36,7 +36,9 @@ TEST(UpperCase, AsciiLettersOnly) {
 TEST(UpperCase, EveryOtherCharacterAndByteStays) {
   for (int byte = 0; byte < 256; ++byte) {
     const std::string text(1, static_cast<char>(byte));
-    if (byte < 'a' || byte > 'z') EXPECT_EQ(UpperCase(text), text) << byte;
+    if (byte < 'a' || byte > 'z') {
+      EXPECT_EQ(UpperCase(text), text) << byte;
+    }
   }
   // Letters outside the repertoire keep their case: Greek, Cyrillic, œ, ß,
   // µ, ð, ı; capitals stay capitals.

@@ -1,6 +1,5 @@
 #include "cmdline/normalize_paths.h"
 
-#include "platform/cp850_codec.h"
 
 namespace {
 
@@ -32,15 +31,11 @@ Text NormalizeDeletion(Text& pattern) {
   return prefix;
 }
 
-// The typed parameter in the file services' code page; the command line
-// takes no argument that the code page lacks.
-Text TypedForm(const Text& typed) { return Utf8ToCp850(typed).value_or(typed); }
-
 }  // namespace
 
 void NormalizePaths(RunState& state) {
-  state.TypedRefPattern = TypedForm(state.TypedParams[0]);
-  state.TypedDelPattern = TypedForm(state.TypedParams[1]);
+  state.TypedRefPattern = state.TypedParams[0];
+  state.TypedDelPattern = state.TypedParams[1];
   NormalizeReference(state.RefPattern);
   NormalizeReference(state.TypedRefPattern);
   state.DelPrefix = NormalizeDeletion(state.DelPattern);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -66,7 +67,8 @@ class ConsoleAtTerminal : public testing::Test {
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
-    std::system(("rm -rf " + directory_).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
   }
 
   std::string Path(const std::string& name) const { return directory_ + "/" + name; }

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (EndsTheLine(key)) {
         editor.MoveToEnd();
       } else if (key.kind == KeyKind::kSuspend) {
-        editor.RedrawHere();
+        editor.RedrawAtCursor();
       } else {
         editor.Apply(key);
       }

@@ -23,7 +23,7 @@ Text AskQuestion(RunContext& run) {
   const Text question = "Effacer " + run.state.CurrentName + " (Oui/Non/Tout) ?";
   run.console.PrintLine(question);
   PlaceCursorAfterQuestion(run.console, question);
-  run.state.Answer = ReadAnswer(run.console);
+  run.state.Answer = ReadAnswer(run.console, question);
   return UpperCase(run.state.Answer);
 }
 

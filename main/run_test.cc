@@ -190,6 +190,17 @@ TEST_F(RunTest, BreakEndsTheRunWithRupture) {
   EXPECT_EQ(console.keys_waited(), 0);
 }
 
+// Each answer is read behind its question, which the console shows again
+// when the screen changes while the answer is typed.
+TEST_F(RunTest, EachAnswerIsReadBehindItsQuestion) {
+  Duplicates({"a"});
+  console.AddInput("x");
+  console.AddInput("n");
+  EXPECT_EQ(Run({"\\ref", "\\del"}).exit_code, 0);
+  EXPECT_EQ(console.questions(),
+            (std::vector<Text>(2, "Effacer \\DEL\\a (Oui/Non/Tout) ?")));
+}
+
 // At an unredirected console a break key has the key prompt; a request to
 // stop from outside (SIGTERM, SIGHUP) ends the run without it.
 TEST_F(RunTest, OnlyABreakKeyWaitsForAKeyAfterRupture) {

@@ -48,13 +48,15 @@ void CheckBreak() {
 
 namespace {
 
-// Holds the break signals back for its life.
+// Holds the break signals, and those that can wake a wait, back for its life.
 class BreaksHeld {
  public:
   BreaksHeld() {
     sigset_t breaks;
     sigemptyset(&breaks);
     for (int signal_number : kBreakSignals) sigaddset(&breaks, signal_number);
+    sigaddset(&breaks, SIGWINCH);
+    sigaddset(&breaks, SIGCONT);
     sigprocmask(SIG_BLOCK, &breaks, &outside_);
   }
   ~BreaksHeld() { sigprocmask(SIG_SETMASK, &outside_, nullptr); }
@@ -70,15 +72,17 @@ class BreaksHeld {
 
 }  // namespace
 
-bool WaitForInputOrBreak(int fd, int milliseconds) {
+WaitEnd WaitForInputOrBreak(int fd, int milliseconds, bool (*woken)()) {
   BreaksHeld held;
   for (;;) {
     CheckBreak();
+    if (woken != nullptr && woken()) return WaitEnd::kWoken;
     struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     struct pollfd ready = {fd, POLLIN, 0};
     const int count = ppoll(&ready, 1, milliseconds < 0 ? nullptr : &limit, held.outside());
-    if (count >= 0) return count > 0;
-    if (errno != EINTR) return true;  // let the read report it
+    if (count > 0) return WaitEnd::kInput;
+    if (count == 0) return WaitEnd::kTimeOut;
+    if (errno != EINTR) return WaitEnd::kInput;  // let the read report it
   }
 }
 

@@ -19,12 +19,22 @@ void RequestBreak(int signal_number);
 // keys typed ahead at the terminal and throws BreakRequest with its signal.
 void CheckBreak();
 
-// Waits up to `milliseconds` (-1: without limit) for input on `fd`; gives
-// whether some is there. A break request waiting, or arriving meanwhile, is
-// acted on as at a check point: the break signals are held back until the
-// wait itself lets them in, so that none can slip in between the check and
-// the wait and leave the program waiting for a key.
-bool WaitForInputOrBreak(int fd, int milliseconds);
+// How a wait for input ended.
+enum class WaitEnd {
+  kInput,    // input is there
+  kTimeOut,  // none came in the time given
+  kWoken,    // the caller's `woken` holds
+};
+
+// Waits up to `milliseconds` (-1: without limit) for input on `fd`. A break
+// request waiting, or arriving meanwhile, is acted on as at a check point:
+// the break signals are held back until the wait itself lets them in, so
+// that none can slip in between the check and the wait and leave the
+// program waiting for a key. SIGWINCH and SIGCONT are held back the same
+// way, and `woken`, when given, is asked before each wait: what their
+// handlers note (a new window size, a continue after a stop) then ends the
+// wait, however late in it the signal comes.
+WaitEnd WaitForInputOrBreak(int fd, int milliseconds, bool (*woken)() = nullptr);
 
 // Discards the keys typed ahead at the keyboard, when it is a terminal and
 // the program runs in its foreground.

@@ -44,9 +44,41 @@ TEST(BreakMonitor, WaitForInputEndsOnABreak) {
   // A wait that missed the signal would give false once its time is up.
   EXPECT_THROW(WaitForInputOrBreak(fds[0], 5000), BreakRequest);
   breaker.join();
-  EXPECT_FALSE(WaitForInputOrBreak(fds[0], 10));
+  EXPECT_EQ(WaitForInputOrBreak(fds[0], 10), WaitEnd::kTimeOut);
   ASSERT_EQ(write(fds[1], "x", 1), 1);
-  EXPECT_TRUE(WaitForInputOrBreak(fds[0], 5000));
+  EXPECT_EQ(WaitForInputOrBreak(fds[0], 5000), WaitEnd::kInput);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+volatile sig_atomic_t window_changed = 0;
+extern "C" void NoteWindowChange(int) { window_changed = 1; }
+bool WindowChanged() { return window_changed != 0; }
+
+// A wait that asks to be woken ends on what a handler of SIGWINCH notes,
+// before the wait or during it, and not on its time.
+TEST(BreakMonitor, WaitForInputEndsWhenWoken) {
+  InstallBreakMonitor();
+  struct sigaction note = {};
+  note.sa_handler = NoteWindowChange;
+  sigemptyset(&note.sa_mask);
+  struct sigaction previous = {};
+  ASSERT_EQ(sigaction(SIGWINCH, &note, &previous), 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  window_changed = 1;
+  EXPECT_EQ(WaitForInputOrBreak(fds[0], 5000, WindowChanged), WaitEnd::kWoken);
+  window_changed = 0;
+  const pthread_t waiting = pthread_self();
+  std::thread resizer([waiting] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pthread_kill(waiting, SIGWINCH);
+  });
+  EXPECT_EQ(WaitForInputOrBreak(fds[0], 5000, WindowChanged), WaitEnd::kWoken);
+  resizer.join();
+  // Without the question, a SIGWINCH is no reason to end the wait.
+  EXPECT_EQ(WaitForInputOrBreak(fds[0], 10), WaitEnd::kTimeOut);
+  sigaction(SIGWINCH, &previous, nullptr);
   close(fds[0]);
   close(fds[1]);
 }

@@ -5,6 +5,10 @@
 
 LineEditor::LineEditor(ScreenModel& screen, ShowCharacter show)
     : screen_(screen), show_(std::move(show)) {
+  StartAtCursor();
+}
+
+void LineEditor::StartAtCursor() {
   if (screen_.wrap_pending()) {
     // The first character would wrap: the line starts on the next row.
     GoTo({VirtualRow() + 1, 1});
@@ -59,11 +63,8 @@ void LineEditor::Apply(const Key& key) {
 
 void LineEditor::MoveToEnd() { MoveTo(characters_.size()); }
 
-void LineEditor::RedrawHere() {
-  screen_.CarriageReturn();
-  output_ += '\r';
-  start_ = {VirtualRow(), 1};
-  places_ = Layout();
+void LineEditor::RedrawAtCursor() {
+  StartAtCursor();
   Redraw(0, {});
 }
 

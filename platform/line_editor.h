@@ -36,9 +36,11 @@ class LineEditor {
   // then goes).
   void MoveToEnd();
 
-  // Shows the line again from column 1 of the cursor's row, after the
-  // terminal was left to others for a while.
-  void RedrawHere();
+  // Shows the whole line again from the screen's cursor on, laid out as if
+  // it had been typed there, and puts the cursor back in its place within
+  // it: for a line shown anew after the terminal was left to others for a
+  // while, or changed size.
+  void RedrawAtCursor();
 
   // The terminal output that the calls so far produced, as UTF-8 shown
   // text; taking it empties it.
@@ -64,6 +66,7 @@ class LineEditor {
     int column;
   };
 
+  void StartAtCursor();
   void Type(const std::string& typed);
   bool JoinMark(const std::string& typed);
   void Erase(std::size_t at);

@@ -297,14 +297,49 @@ TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
   }
 }
 
-TEST(LineEditor, RedrawHereShowsTheLineAgainFromColumn1) {
-  Session session(80, 25, 4, 50);
-  session.Type({"abcdef", kLeft, kLeft});
-  session.editor().RedrawHere();
-  TestTerminal fresh(80, 25, 7, 33);  // the cursor wherever the shell left it
-  fresh.Feed(session.editor().TakeOutput());
-  EXPECT_EQ(fresh.Row(7), "abcdef");
-  EXPECT_EQ(fresh.column(), 5);
+// Shown anew where the cursor stands, as after a question printed again on a
+// fresh line at a new width: the whole line, with the cursor back in its
+// place within it, also when the question ended in the last column (the
+// line starts on the next row) or the line wraps at the narrower width.
+TEST(LineEditor, RedrawAtCursorShowsTheWholeLineWithTheCursorInPlace) {
+  struct Case {
+    int width, column;            // the new width; the column after the question
+    std::vector<std::string> rows;  // from the cursor's row on
+    int cursor_row, cursor_column;
+  };
+  for (const Case& c : std::vector<Case>{{80, 33, {"abcdef"}, 7, 37},
+                                         {40, 40, {"q", "abcdef"}, 8, 5},
+                                         {4, 3, {"ab", "cdef"}, 8, 3}}) {
+    ScreenModel screen(80, 25);
+    screen.Place(4, 50);
+    LineEditor editor(screen);
+    for (char ch : std::string("abcdef")) editor.Apply(Key{KeyKind::kChar, std::string(1, ch)});
+    editor.Apply(Key{KeyKind::kLeft, {}});
+    editor.Apply(Key{KeyKind::kLeft, {}});
+    editor.TakeOutput();
+    // The window changes size; the question is shown again, its end where
+    // the answer then starts.
+    screen.Resize(c.width, 25);
+    TestTerminal fresh(c.width, 25, 7, c.width == c.column ? c.column : c.column);
+    screen.Place(7, c.column);
+    if (c.width == c.column) {
+      fresh.Feed("q");
+      screen.Write(1);
+    }
+    editor.RedrawAtCursor();
+    fresh.Feed(editor.TakeOutput());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      std::string shown = fresh.Row(7 + static_cast<int>(i));
+      if (i == 0) shown = shown.substr(std::min(shown.size(), static_cast<std::size_t>(c.column - 1)));
+      EXPECT_EQ(shown, c.rows[i]) << c.width << " row " << i;
+    }
+    EXPECT_EQ(fresh.row(), c.cursor_row) << c.width;
+    EXPECT_EQ(fresh.column(), c.cursor_column) << c.width;
+    EXPECT_EQ(screen.row(), fresh.row());
+    EXPECT_EQ(screen.column(), fresh.column());
+    EXPECT_EQ(editor.line(), "abcdef");
+    EXPECT_EQ(editor.cursor(), 4u);
+  }
 }
 
 TEST(LineEditor, MoveToEndGoesBehindTheLastCharacter) {

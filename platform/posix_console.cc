@@ -23,6 +23,9 @@ namespace {
 
 // How long the rest of an escape sequence may take to follow its ESC.
 constexpr int kSequenceWaitMs = 50;
+// How long the window's size must stay the same before a line read is shown
+// anew for it: a window dragged to a new size changes it many times.
+constexpr int kSettleMs = 100;
 // Redirected output held back before it is written.
 constexpr std::size_t kOutputHeldBack = 4096;
 // Enough bytes of a redirected line for the 255 characters that it keeps:
@@ -44,6 +47,9 @@ std::string WithCarriageReturns(const std::string& text) {
   return out;
 }
 
+// What the screen shows of a line being read can no longer be trusted.
+bool ScreenChanged() { return screen_resized != 0 || TerminalModes::ContinueNoted(); }
+
 class PosixConsole : public Console {
  public:
   PosixConsole();
@@ -58,7 +64,7 @@ class PosixConsole : public Console {
   int ScreenWidth() override;
   int ColumnsOnLastRow(const Text& text) override;
   void MoveCursor(int row, int column) override;
-  Text ReadLine() override;
+  Text ReadLine(const Text& question) override;
   bool OutputRedirected() override { return output_redirected_; }
   bool InputRedirected() override { return input_redirected_; }
   void WaitForKey() override;
@@ -74,12 +80,13 @@ class PosixConsole : public Console {
   KeyDecoder MakeDecoder();
   void WritePending();
   void Show(LineEditor& editor) { ToScreen(editor.TakeOutput()); }
-  Text ReadTypedLine();
+  Text ReadTypedLine(const Text& question);
   Text ReadRedirectedLine();
   bool FillInput();
   std::vector<Key> NextKeys();
-  bool HandleSpecialKey(const Key& key, LineEditor& editor);
-  void Suspend(LineEditor& editor);
+  bool HandleSpecialKey(const Key& key, LineEditor& editor, const Text& question);
+  void Suspend(LineEditor& editor, const Text& question);
+  void ShowAnew(LineEditor& editor, const Text& question);
 
   bool output_redirected_;
   bool input_redirected_;
@@ -226,9 +233,9 @@ void PosixConsole::MoveCursor(int row, int column) {
   ToScreen(MoveCursorSequence(screen_, row, column));
 }
 
-Text PosixConsole::ReadLine() {
+Text PosixConsole::ReadLine(const Text& question) {
   Enter();
-  return input_redirected_ ? ReadRedirectedLine() : ReadTypedLine();
+  return input_redirected_ ? ReadRedirectedLine() : ReadTypedLine(question);
 }
 
 void PosixConsole::WaitForKey() {
@@ -258,17 +265,21 @@ void PosixConsole::WriteLastResort(const Text& text) noexcept {
   }
 }
 
-Text PosixConsole::ReadTypedLine() {
+Text PosixConsole::ReadTypedLine(const Text& question) {
   WritePending();
   RawModeScope raw(keyboard_);
   LineEditor editor(screen_,
                     [this](std::string_view typed) { return AsTerminalShows(Shown(typed)); });
   Show(editor);
+  // A stop and continue from before the question is no reason to show it anew.
+  TerminalModes::TakeContinued();
   // Enter is always the last key that one byte completes, so no key of a
   // batch is left over once the line is done.
   while (!editor.done()) {
-    for (const Key& key : NextKeys()) {
-      if (!HandleSpecialKey(key, editor)) editor.Apply(key);
+    const std::vector<Key> keys = NextKeys();
+    if (ScreenChanged()) ShowAnew(editor, question);
+    for (const Key& key : keys) {
+      if (!HandleSpecialKey(key, editor, question)) editor.Apply(key);
       Show(editor);
     }
   }
@@ -278,7 +289,7 @@ Text PosixConsole::ReadTypedLine() {
 }
 
 // The keys that are no editing: the break keys and the suspend key.
-bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor) {
+bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor, const Text& question) {
   if (key.kind == KeyKind::kInterrupt || key.kind == KeyKind::kQuit) {
     editor.MoveToEnd();
     Show(editor);
@@ -286,7 +297,7 @@ bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor) {
     CheckBreak();
   }
   if (key.kind == KeyKind::kSuspend) {
-    Suspend(editor);
+    Suspend(editor, question);
     return true;
   }
   return false;
@@ -294,25 +305,55 @@ bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor) {
 
 // Ctrl+Z: the program stops, with the terminal given back to the shell as it
 // was at the start (TerminalModes); when it goes on, raw mode again and the
-// line typed so far shown anew. Where the program cannot stop (stopping
-// switched off, or no shell left to continue it), the key means nothing.
-void PosixConsole::Suspend(LineEditor& editor) {
+// question shown anew. Where the program cannot stop (stopping switched off,
+// or no shell left to continue it), the key means nothing.
+void PosixConsole::Suspend(LineEditor& editor, const Text& question) {
   TerminalModes::TakeContinued();
   raise(SIGTSTP);
-  if (!TerminalModes::TakeContinued()) {
+  if (!TerminalModes::ContinueNoted()) {
     editor.Apply(Key{KeyKind::kUnknown, {}});
     return;
   }
-  RefreshSize();
-  editor.RedrawHere();
+  ShowAnew(editor, question);
+}
+
+// After a stop, or a change of the window's size, what stands on the screen
+// is the shell's, or laid out for another width, cut or reflowed as the
+// terminal does it: the question goes on a fresh line with the line typed so
+// far behind it and the cursor in its place, laid out for the width now.
+// The screen below is cleared first, so that nothing of an earlier layout is
+// left behind. Several changes in a row are shown once, when they stop; a
+// program gone on in the background shows it once it is in the foreground
+// again, where it is continued once more.
+void PosixConsole::ShowAnew(LineEditor& editor, const Text& question) {
+  do {
+    RefreshSize();
+    TerminalModes::TakeContinued();
+  } while (WaitForInputOrBreak(STDIN_FILENO, kSettleMs, ScreenChanged) == WaitEnd::kWoken);
+  if (!keyboard_.InForeground()) return;
+  screen_.LineEnd();
+  ToScreen("\r\n\x1b[J");
+  if (!output_redirected_) {
+    const std::string shown = AsTerminalShows(Shown(question));
+    screen_.Print(shown);
+    ToScreen(shown);
+  }
+  editor.RedrawAtCursor();
+  Show(editor);
 }
 
 // The next keys typed: an escape sequence or a character whose rest does not
-// follow soon is taken as it stands.
+// follow soon is taken as it stands. None when the screen has changed.
 std::vector<Key> PosixConsole::NextKeys() {
   for (;;) {
-    if (decoder_.InKey() && !WaitForInputOrBreak(STDIN_FILENO, kSequenceWaitMs)) {
-      return decoder_.Pause();
+    const int wait = decoder_.InKey() ? kSequenceWaitMs : -1;
+    switch (WaitForInputOrBreak(STDIN_FILENO, wait, ScreenChanged)) {
+      case WaitEnd::kWoken:
+        return {};
+      case WaitEnd::kTimeOut:
+        return decoder_.Pause();
+      case WaitEnd::kInput:
+        break;
     }
     char byte;
     if (ReadSome(STDIN_FILENO, &byte, 1) == 0) {

@@ -1,9 +1,11 @@
 // A small program that drives the POSIX console for the terminal tests: each
 // mode does a few console calls, and reports results as plain lines.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/break_monitor.h"
 #include "platform/break_request.h"
@@ -41,11 +43,11 @@ void Run(const std::string& mode, Console& console) {
   } else if (mode == "prompt") {
     console.PrintLine(kHelperQuestion);
     console.MoveCursor(console.CursorRow() - 1, 80);
-    std::string line = console.ReadLine();
+    std::string line = console.ReadLine(kHelperQuestion);
     console.PrintLine("LINE " + Hex(line));
   } else if (mode == "lines") {
     for (;;) {
-      std::string line = console.ReadLine();
+      std::string line = console.ReadLine("");
       console.PrintLine("LINE " + Hex(line));
     }
   } else if (mode == "held") {
@@ -53,6 +55,11 @@ void Run(const std::string& mode, Console& console) {
     // the output holds by then was written while the run went on.
     for (int i = 0; i < 300; ++i) console.PrintLine(std::string(19, 'h'));
     std::raise(SIGSTOP);
+  } else if (mode == "busy") {
+    // Half a second of work with no line read, then a line.
+    console.PrintLine("BUSY");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    console.PrintLine("DONE");
   } else if (mode == "key") {
     console.PrintLine("READY");
     console.WaitForKey();

@@ -130,6 +130,14 @@ class ConsoleAtTerminal : public testing::Test {
     return false;
   }
 
+  // Gives the terminal a new size; the helper is sent SIGWINCH.
+  void Resize(int width, int height) {
+    struct winsize size = {};
+    size.ws_col = static_cast<unsigned short>(width);
+    size.ws_row = static_cast<unsigned short>(height);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+
   void Type(const std::string& keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -310,6 +318,44 @@ TEST_F(ConsoleAtTerminal, WaitsForOneKeyWithoutEcho) {
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   EXPECT_EQ(seen_.find('x'), std::string::npos);
   ExpectSettingsAsBefore();
+}
+
+// A new window size while a line is typed, with the output redirected: the
+// line typed so far is shown again on a fresh row of the screen (the
+// question went to the output, not to the screen), and the output holds
+// what it would hold without the resize.
+TEST_F(ConsoleAtTerminal, NewWindowSizeShowsTheLineAgainAndLeavesTheOutputAlone) {
+  Start("lines", {"", Path("out")});
+  ASSERT_TRUE(WaitForRawMode());
+  Type("ab");
+  ASSERT_TRUE(ReadUntil("ab"));
+  Resize(40, 25);
+  ASSERT_TRUE(ReadUntil("\x1b[Jab"));
+  Type("c\r");
+  ASSERT_TRUE(WaitForContent(Path("out"), "abc\nLINE 616263\n"));
+  ASSERT_TRUE(WaitForRawMode());
+  Type("\x03");
+  EXPECT_TRUE(KilledBy(Finish(), SIGINT));
+  EXPECT_EQ(ReadFile(Path("out")), "abc\nLINE 616263\n");
+  TestTerminal screen = Screen(40, 25);
+  EXPECT_EQ(screen.Row(1), "ab");
+  EXPECT_EQ(screen.Row(2), "abc");
+  EXPECT_TRUE(screen.unknown().empty());
+  ExpectSettingsAsBefore();
+}
+
+// No line is read: a new window size shows nothing.
+TEST_F(ConsoleAtTerminal, NewWindowSizeWhileNoLineIsReadShowsNothing) {
+  Start("busy");
+  ASSERT_TRUE(ReadUntil("BUSY"));
+  Resize(40, 25);
+  ASSERT_TRUE(ReadUntil("DONE"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(seen_.find('\x1b'), std::string::npos) << seen_;
+  TestTerminal screen = Screen(40, 25);
+  EXPECT_EQ(screen.Row(1), "BUSY");
+  EXPECT_EQ(screen.Row(2), "DONE");
+  EXPECT_EQ(screen.row(), 3);
 }
 
 TEST_F(ConsoleAtTerminal, RedirectedOutputHasLineFeedsAndNoEscapes) {

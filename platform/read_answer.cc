@@ -36,9 +36,9 @@ std::optional<Text> AnswerOfLine(const Text& line) {
   return Text(item.substr(0, CharacterLength(item)));
 }
 
-Text ReadAnswer(Console& console) {
+Text ReadAnswer(Console& console, const Text& question) {
   for (;;) {
-    std::optional<Text> answer = AnswerOfLine(console.ReadLine());
+    std::optional<Text> answer = AnswerOfLine(console.ReadLine(question));
     if (answer) return *answer;
     console.PrintLine("");
     console.PrintLine("Recommencer depuis le début");

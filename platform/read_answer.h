@@ -12,7 +12,8 @@
 // the item, "Recommencer depuis le début" is written and a new line is read.
 // Gives the item's first character (a UTF-8 character, or a byte that is
 // not part of one), or a blank when the item is empty.
-Text ReadAnswer(Console& console);
+// `question` is what the answer is typed behind (Console::ReadLine).
+Text ReadAnswer(Console& console, const Text& question);
 
 // The same judgement on one line: the answer, or nothing when the line must
 // be typed again.

@@ -25,8 +25,10 @@ TEST(ReadAnswer, AsksForTheLineAgainAfterTwoItems) {
   ScriptedConsole console(80, 25, true, true);
   console.AddInput("o,n");
   console.AddInput("n");
-  EXPECT_EQ(ReadAnswer(console), "n");
+  EXPECT_EQ(ReadAnswer(console, "q ?"), "n");
   EXPECT_EQ(console.output(), "o,n\n\nRecommencer depuis le début\nn\n");
+  // The line typed again still answers the question.
+  EXPECT_EQ(console.questions(), (std::vector<Text>{"q ?", "q ?"}));
 }
 
 }  // namespace

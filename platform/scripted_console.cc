@@ -81,8 +81,9 @@ void ScriptedConsole::MoveCursor(int row, int column) {
   screen_.Place(row, column);
 }
 
-Text ScriptedConsole::ReadLine() {
+Text ScriptedConsole::ReadLine(const Text& question) {
   Enter(Call::kReadLine);
+  questions_.push_back(question);
   if (input_.empty()) throw DosError(kInputPastEnd);
   // A line holds at most 255 characters, as the real console reads it.
   Text line(FirstCharacters(input_.front(), LineEditor::kMaxLength));

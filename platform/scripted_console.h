@@ -46,6 +46,8 @@ class ScriptedConsole : public Console {
   // The lines that output() holds, split at '\n' (an unfinished last line
   // included when it is not empty).
   std::vector<Text> OutputLines() const;
+  // The question handed to each ReadLine call, in order.
+  const std::vector<Text>& questions() const { return questions_; }
   // Every MoveCursor call, as (row, column), the refused ones included.
   const std::vector<std::pair<int, int>>& cursor_moves() const { return cursor_moves_; }
   const ScreenModel& screen() const { return screen_; }
@@ -59,7 +61,7 @@ class ScriptedConsole : public Console {
   int ScreenWidth() override;
   int ColumnsOnLastRow(const Text& text) override;
   void MoveCursor(int row, int column) override;
-  Text ReadLine() override;
+  Text ReadLine(const Text& question) override;
   bool OutputRedirected() override { return output_redirected_; }
   bool InputRedirected() override { return input_redirected_; }
   void WaitForKey() override;
@@ -74,6 +76,7 @@ class ScriptedConsole : public Console {
   bool input_redirected_;
   std::deque<Text> input_;
   Text output_;
+  std::vector<Text> questions_;
   std::vector<std::pair<int, int>> cursor_moves_;
   std::map<Call, int> calls_;
   std::map<std::pair<Call, int>, int16_t> failures_;

@@ -18,7 +18,7 @@ TEST(ScriptedConsole, TranscriptAndCursorOfAQuestionAndItsAnswer) {
   console.PrintLine("Effacer C:\\A.TXT (Oui/Non/Tout) ?");
   EXPECT_EQ(console.CursorRow(), 2);
   console.MoveCursor(console.CursorRow() - 1, 34);
-  EXPECT_EQ(console.ReadLine(), "oui");
+  EXPECT_EQ(console.ReadLine(""), "oui");
   EXPECT_EQ(console.CursorRow(), 2);  // Enter: column 1 of the row below
   EXPECT_EQ(console.screen().column(), 1);
   console.Write("*Rupture*");
@@ -75,7 +75,7 @@ TEST(ScriptedConsole, RedirectedOutputLeavesTheScreenCursorAlone) {
   console.PrintLine("question ?");
   EXPECT_EQ(console.CursorRow(), 1);
   EXPECT_EQ(DosErrorOf([&] { console.MoveCursor(console.CursorRow() - 1, 11); }), 5);
-  EXPECT_EQ(console.ReadLine(), "n");
+  EXPECT_EQ(console.ReadLine(""), "n");
   EXPECT_EQ(console.CursorRow(), 1);
   EXPECT_EQ(console.output(), "question ?\nn\n");
   EXPECT_TRUE(console.OutputRedirected());
@@ -85,7 +85,7 @@ TEST(ScriptedConsole, RedirectedOutputLeavesTheScreenCursorAlone) {
 TEST(ScriptedConsole, TypedAnswerWithRedirectedOutputEchoesOnTheScreen) {
   ScriptedConsole console(80, 25, /*output_redirected=*/true, /*input_redirected=*/false);
   console.AddInput("t");
-  console.ReadLine();
+  console.ReadLine("");
   EXPECT_EQ(console.CursorRow(), 2);
   EXPECT_EQ(console.output(), "t\n");
 }
@@ -94,9 +94,9 @@ TEST(ScriptedConsole, LinesOfAtMost255CharactersThenError62) {
   ScriptedConsole console;
   console.AddInput("");
   console.AddInput(std::string(300, 'o'));
-  EXPECT_EQ(console.ReadLine(), "");
-  EXPECT_EQ(console.ReadLine(), std::string(255, 'o'));
-  EXPECT_EQ(DosErrorOf([&] { console.ReadLine(); }), 62);
+  EXPECT_EQ(console.ReadLine(""), "");
+  EXPECT_EQ(console.ReadLine(""), std::string(255, 'o'));
+  EXPECT_EQ(DosErrorOf([&] { console.ReadLine(""); }), 62);
   EXPECT_EQ(console.inputs_left(), 0u);
 }
 

@@ -194,6 +194,8 @@ void TerminalModes::Restore() noexcept {
   raw_ = false;
 }
 
+bool TerminalModes::InForeground() const { return kept_ && ::InForeground(); }
+
 bool TerminalModes::TakeContinued() {
   const bool noted = continued != 0;
   continued = 0;

@@ -30,6 +30,10 @@ class TerminalModes {
   // The run's settings, when raw mode is on.
   void Restore() noexcept;
 
+  // Whether the program runs in the terminal's foreground, where it may
+  // write to it without troubling the shell.
+  bool InForeground() const;
+
   // Whether the program has gone on after a stop since the last call
   // (SIGCONT came); ContinueNoted asks without taking the note. Both may be
   // called while the stop and continue signals are held.

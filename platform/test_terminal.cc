@@ -124,6 +124,17 @@ void TestTerminal::Sequence(std::string_view parameters, char final_byte) {
     case 'D':
       column_ = std::max(1, column_ - count);
       break;
+    case 'J':
+      if (parameters.empty() || parameters == "0") {  // from the cursor to the screen's end
+        std::vector<std::string>& row = cells_[static_cast<std::size_t>(row_ - 1)];
+        std::fill(row.begin() + column_ - 1, row.end(), " ");
+        for (std::size_t below = static_cast<std::size_t>(row_); below < cells_.size(); ++below) {
+          cells_[below] = BlankRow();
+        }
+        break;
+      }
+      unknown_.push_back("\x1b[" + std::string(parameters) + final_byte);
+      break;
     default:
       unknown_.push_back("\x1b[" + std::string(parameters) + final_byte);
   }

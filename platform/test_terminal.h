@@ -1,9 +1,9 @@
 // For tests: a small terminal that takes the output the console services
-// send (UTF-8 text, CR, LF, BEL and relative cursor moves) and keeps the
-// screen's characters and cursor, as a real terminal shows them: a wide
-// character takes two cells and goes to the next row when it does not fit
-// the rest of the row (the last column then stays blank), a combining mark
-// joins the cell before it.
+// send (UTF-8 text, CR, LF, BEL, relative cursor moves and the erasing of
+// the screen below the cursor) and keeps the screen's characters and cursor,
+// as a real terminal shows them: a wide character takes two cells and goes
+// to the next row when it does not fit the rest of the row (the last column
+// then stays blank), a combining mark joins the cell before it.
 #pragma once
 
 #include <string>

@@ -133,9 +133,9 @@ class RecordingConsole : public Console {
     Note(ScriptedConsole::Call::kMoveCursor);
     inner_.MoveCursor(row, column);
   }
-  Text ReadLine() override {
+  Text ReadLine(const Text& question) override {
     Note(ScriptedConsole::Call::kReadLine);
-    return inner_.ReadLine();
+    return inner_.ReadLine(question);
   }
   bool OutputRedirected() override { return inner_.OutputRedirected(); }
   bool InputRedirected() override { return inner_.InputRedirected(); }

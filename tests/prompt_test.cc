@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/binary_runner.h"
@@ -406,23 +409,199 @@ TEST_F(PromptTest, BreakAtAQuestionAsTheScreenShowsIt) {
 
 namespace {
 
+// Whether the screen (rows from 1, trailing blanks dropped; the cursor)
+// ends with `question` and `answer` laid out for `width` columns from the
+// start of a row, nothing after them, and the cursor `cursor` characters
+// into the answer: the question asked last, whole, as it is being answered.
+bool ShowsLast(const std::vector<std::string>& rows, int cursor_row, int cursor_column,
+               const std::string& question, const std::string& answer, size_t cursor,
+               int width) {
+  size_t start = rows.size();
+  for (size_t i = rows.size(); i-- > 0;) {
+    if (rows[i].starts_with("Effacer ")) {
+      start = i;
+      break;
+    }
+  }
+  if (start == rows.size()) return false;
+  const std::string text = question + answer;
+  const size_t columns = static_cast<size_t>(width);
+  size_t row = start;
+  for (size_t at = 0; at < text.size(); at += columns, ++row) {
+    std::string expected = text.substr(at, columns);
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    if (row >= rows.size() || rows[row] != expected) return false;
+  }
+  for (; row < rows.size(); ++row) {
+    if (!rows[row].empty()) return false;
+  }
+  const size_t place = question.size() + cursor;
+  return static_cast<size_t>(cursor_row) == start + 1 + place / columns &&
+         static_cast<size_t>(cursor_column) == place % columns + 1;
+}
+
+bool ShowsLast(TmuxScreen& screen, const std::string& question, const std::string& answer,
+               size_t cursor, int width) {
+  return ShowsLast(screen.Rows(), screen.CursorRow(), screen.CursorColumn(), question, answer,
+                   cursor, width);
+}
+
+// How many rows of the screen begin with `text`.
+int RowsBeginning(const std::vector<std::string>& rows, const std::string& text) {
+  int count = 0;
+  for (const std::string& row : rows) count += row.starts_with(text);
+  return count;
+}
+
+int QuestionsShown(const std::vector<std::string>& rows) { return RowsBeginning(rows, "Effacer "); }
+
+std::string Dump(const std::vector<std::string>& rows) {
+  std::string dump;
+  for (const std::string& row : rows) dump += row + "|\n";
+  return dump;
+}
+
+// The question that the last row beginning one shows.
+std::string LastQuestion(const std::vector<std::string>& rows) {
+  std::string last;
+  for (const std::string& row : rows) {
+    if (row.starts_with("Effacer ")) last = row.substr(0, row.find(kQuestionEnd) + 17);
+  }
+  return last;
+}
+
 // Ctrl+Z at a question gives the terminal back to the shell; after fg the
-// answer typed so far is shown again and the run goes on from it.
-TEST_F(PromptTest, CtrlZAtAQuestionStopsAndGoesOnAfterFg) {
-  Duplicates({"a"});
-  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25, TmuxScreen::Shell::kInteractive);
+// question is shown again on a fresh line with the answer typed so far and
+// the cursor where it was within it, and the run goes on from there. A stop
+// by a signal from outside does the same.
+TEST_F(PromptTest, StopAtAQuestionShowsItAgainAfterFg) {
+  Duplicates({"a", "b"});
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 40, TmuxScreen::Shell::kInteractive);
   ASSERT_TRUE(AtQuestion(screen));
-  screen.Type("o");
-  ASSERT_TRUE(screen.WaitFor("?o"));
+  const std::string first = LastQuestion(screen.Rows());
+  ASSERT_TRUE(first.starts_with("Effacer D\\")) << Dump(screen.Rows());
+  auto stops = [&] { return RowsBeginning(screen.Rows(), "[1]+  Stopped"); };
+  screen.Type("xo");
+  screen.Keys({"Left"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, first, "xo", 1, 80); }));
   screen.Keys({"C-z"});
-  ASSERT_TRUE(screen.WaitFor("Stopped"));
-  EXPECT_TRUE(tree.Exists("d/a"));
+  ASSERT_TRUE(screen.WaitUntil([&] { return stops() == 1; }));
+  EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
   screen.ResumeInForeground();
+  EXPECT_TRUE(screen.WaitUntil([&] {
+    return QuestionsShown(screen.Rows()) == 2 && ShowsLast(screen, first, "xo", 1, 80);
+  })) << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  // Home and Del make "o" of "xo": the cursor was where the screen shows it.
+  screen.Keys({"Home", "DC", "Enter"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return QuestionsShown(screen.Rows()) == 3; }));
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  const std::string second = LastQuestion(screen.Rows());
+  EXPECT_NE(second, first);
+  screen.Type("n");
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, second, "n", 1, 80); }));
+  kill(screen.ProgramPid(), SIGTSTP);
+  ASSERT_TRUE(screen.WaitUntil([&] { return stops() == 2; })) << Dump(screen.Rows());
+  screen.ResumeInForeground();
+  EXPECT_TRUE(screen.WaitUntil([&] {
+    return QuestionsShown(screen.Rows()) == 4 && ShowsLast(screen, second, "n", 1, 80);
+  })) << Dump(screen.Rows());
   ASSERT_TRUE(screen.WaitForKeyboard());
   screen.Keys({"Enter"});
   EXPECT_TRUE(screen.WaitFor("1 fichier(s) effac"));
   EXPECT_EQ(screen.WaitForExit(), 0);
-  EXPECT_FALSE(tree.Exists("d/a"));
+  EXPECT_EQ(tree.Names("d").size(), 1u);
+}
+
+// The window changes size while a 79-column question waits, with part of the
+// answer typed and the cursor moved back into it: each time the question and
+// the answer stand again on a fresh line, laid out for the new width, with
+// the cursor in its place; several sizes in a row give one question more;
+// and the answer goes on as typed.
+TEST_F(PromptTest, QuestionIsShownAgainForEachNewWindowSize) {
+  const std::string name(52, 'n');
+  Duplicates({name});
+  const std::string question = "Effacer D\\" + name + kQuestionEnd;
+  const int height = 60;
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, height);
+  ASSERT_TRUE(AtQuestion(screen));
+  screen.Type("xo");
+  screen.Keys({"Home"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "xo", 0, 80); }));
+  int shown = 1;
+  for (int width : {40, 200, 80}) {
+    screen.Resize(width, height);
+    ++shown;
+    EXPECT_TRUE(screen.WaitUntil([&] {
+      return QuestionsShown(screen.Rows()) == shown && ShowsLast(screen, question, "xo", 0, width);
+    })) << width << "\n" << Dump(screen.Rows());
+  }
+  screen.ResizeInARow({40, 200, 120, 80}, height);
+  ++shown;
+  EXPECT_TRUE(screen.WaitUntil([&] {
+    return QuestionsShown(screen.Rows()) == shown && ShowsLast(screen, question, "xo", 0, 80);
+  })) << Dump(screen.Rows());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(QuestionsShown(screen.Rows()), shown) << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Keys({"DC"});
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "o", 0, 80); }))
+      << Dump(screen.Rows());
+  screen.Keys({"Enter"});
+  EXPECT_TRUE(screen.WaitFor("1 fichier(s) effac"));
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_FALSE(tree.Exists("d/" + name));
+}
+
+// The same resizes on a terminal that does not reflow its lines, as xterm or
+// the Linux console: what the program wrote, replayed on such a terminal
+// model (pyte) with each size at its moment, ends with the question whole,
+// the answer behind it, and the cursor in it, where the key typed next lands.
+TEST_F(PromptTest, QuestionStaysWholeOnATerminalThatDoesNotReflow) {
+  const std::string name(52, 'n');
+  Duplicates({name});
+  const std::string question = "Effacer D\\" + name + kQuestionEnd;
+  PtySession session({"ref", "d"}, tree.root(), 25, 80);
+  // Everything the program writes before it waits for keys again is read.
+  auto settle = [&] {
+    session.WaitUntil([](const std::string&) { return false; }, std::chrono::milliseconds(300));
+  };
+  ASSERT_TRUE(session.WaitForQuestion());
+  session.Send(std::string("xo") + kHome);
+  settle();
+  std::string sizes = "0 80 25\n";
+  int shown = 1;
+  for (int width : {40, 200, 80}) {
+    sizes += std::to_string(session.output().size()) + " " + std::to_string(width) + " 25\n";
+    session.Resize(25, width);
+    ASSERT_TRUE(session.WaitForCount(kQuestionEnd, ++shown)) << width;
+    settle();
+  }
+  session.Send(kDel);
+  settle();
+  std::ofstream(tree.Path("screen.out"), std::ios::binary) << session.output();
+  std::ofstream(tree.Path("screen.sizes")) << sizes;
+  const std::string command = "/usr/bin/python3 " SCREEN_WITHOUT_REFLOW " " +
+                              tree.Path("screen.out") + " " + tree.Path("screen.sizes");
+  FILE* replay = popen(command.c_str(), "r");
+  ASSERT_NE(replay, nullptr);
+  std::string replayed;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, replay)) replayed.append(buffer, n);
+  ASSERT_EQ(pclose(replay), 0) << replayed;
+  std::istringstream lines(replayed);
+  int cursor_row = 0;
+  int cursor_column = 0;
+  lines >> cursor_row >> cursor_column;
+  lines.ignore();
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(lines, row);) rows.push_back(row);
+  ASSERT_EQ(rows.size(), 25u) << replayed;
+  EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "o", 0, 80))
+      << cursor_row << "," << cursor_column << "\n" << Dump(rows);
+  session.Send("\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_FALSE(tree.Exists("d/" + name));
 }
 
 // The terminal's settings as the shell had them before the run are the ones

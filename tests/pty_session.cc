@@ -57,6 +57,13 @@ void PtySession::Send(const std::string& bytes) {
 
 void PtySession::SendSignal(int signal_number) { kill(child_, signal_number); }
 
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 void PtySession::HangUp() {
   close(master_);
   master_ = -1;

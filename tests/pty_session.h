@@ -21,6 +21,9 @@ class PtySession {
 
   void Send(const std::string& bytes);
   void SendSignal(int signal_number);
+  // Gives the terminal a new size, as a window resized by the user: the
+  // program is sent SIGWINCH.
+  void Resize(int rows, int columns);
   // Closes the terminal's other side, as a closing terminal window does: the
   // program is hung up. Its output is not read any more.
   void HangUp();

@@ -125,6 +125,15 @@ void TmuxScreen::ResumeInForeground() {
   Keys({"Enter"});
 }
 
+void TmuxScreen::ResizeInARow(const std::vector<int>& columns, int rows) {
+  std::string commands;
+  for (int width : columns) {
+    if (!commands.empty()) commands += " \\; ";
+    commands += "resize-window -t 0 -x " + std::to_string(width) + " -y " + std::to_string(rows);
+  }
+  Tmux(commands);
+}
+
 void TmuxScreen::Resize(int columns, int rows) {
   Tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }

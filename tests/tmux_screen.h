@@ -52,6 +52,9 @@ class TmuxScreen {
 
   // Gives the window a new size, as a user resizing the terminal would.
   void Resize(int columns, int rows);
+  // Gives the window each of the widths in turn, all in one tmux command,
+  // as a window dragged to a new size changes it many times in a row.
+  void ResizeInARow(const std::vector<int>& columns, int rows);
 
   // Waits until `done` holds (true) or the time is up (false).
   bool WaitUntil(const std::function<bool()>& done,

@@ -47,4 +47,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"REF//", "DEL//", "REF//*.*", "DEL//", "DEL//*.*"},
                     Case{"R", "D", "R\\*.*", "D\\", "D\\*.*"}));
 
+// A file specification's text that names a directory after all becomes a
+// bare directory, as typed and as shown.
+TEST(NormalizePaths, ReferenceTakenAsDirectoryAfterAll) {
+  const struct {
+    Text typed, pattern;
+  } cases[] = {{"ref.d", "ref.d\\*.*"}, {".", ".\\*.*"}, {"..", "..\\*.*"},
+               {"./", "./*.*"},          {"a.b\\", "a.b\\*.*"}};
+  for (const auto& c : cases) {
+    RunState state;
+    state.RefPattern = c.typed;
+    state.TypedParams[0] = c.typed;
+    state.DelPattern = "D";
+    state.TypedParams[1] = "D";
+    NormalizePaths(state);
+    EXPECT_TRUE(EndsInFileSpecification(c.typed)) << c.typed;
+    EXPECT_EQ(state.RefPattern, c.typed);
+    TakeReferenceAsDirectory(state);
+    EXPECT_EQ(state.RefPattern, c.pattern);
+    EXPECT_EQ(state.TypedRefPattern, c.pattern);
+  }
+  EXPECT_FALSE(EndsInFileSpecification("ref"));
+  EXPECT_FALSE(EndsInFileSpecification("a.b/sub"));
+  // Characters, not bytes, count among the last four.
+  EXPECT_TRUE(EndsInFileSpecification("REF/A.ÉÉ"));
+  EXPECT_TRUE(EndsInFileSpecification("REF/.ÉÉÉ"));
+  EXPECT_FALSE(EndsInFileSpecification("REF/.ÉÉÉÉ"));
+  EXPECT_TRUE(EndsInFileSpecification("REF/.\xC3\xC3\xC3"));  // stray bytes are characters
+}
+
 }  // namespace

@@ -21,6 +21,10 @@ bool IsHelpRequest(const RunState& state, size_t argument_count) {
 
 }  // namespace
 
+void ShowExtensionMessage(Console& console) {
+  ShowMessage(console, "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.");
+}
+
 void CheckParameters(RunState& state, Console& console, size_t argument_count) {
   if (state.TypedParams[0] == "--version") ShowVersion(console);
   if (IsHelpRequest(state, argument_count)) ShowMessage(console, "");
@@ -29,8 +33,6 @@ void CheckParameters(RunState& state, Console& console, size_t argument_count) {
   if (state.RefPattern.empty() || state.DelPattern.empty()) {
     ShowMessage(console, "Erreur: Paramètre requis manquant.");
   }
-  if (state.DelPattern.find_first_of(".*") != Text::npos) {
-    ShowMessage(console,
-                "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.");
-  }
+  // A "." is refused only once it is known not to name a directory.
+  if (state.DelPattern.find('*') != Text::npos) ShowExtensionMessage(console);
 }

@@ -4,6 +4,7 @@
 
 #include "main/run_context.h"
 
-// Prints CurrentName on a line of its own and adds 1 to ListedCount; the
-// file is left as it is.
+// When the duplicate and its reference copy still stand as ordinary files
+// (CheckDuplicate), prints CurrentName on a line of its own and adds 1 to
+// ListedCount; the file is left as it is.
 void ListDuplicate(RunContext& run);

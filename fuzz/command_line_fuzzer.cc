@@ -107,9 +107,16 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   if (words[0].empty() || words[0] == "/?" || words[0] == "-?" || words[0] == "?") return {};
   std::string reference = typed[0];
   std::string deletion = typed[1];
-  if (deletion.empty() || deletion.find_first_of(".*") != std::string::npos) return {};
+  if (deletion.empty() || deletion.find('*') != std::string::npos) return {};
+  // A "." in the deletion directory is refused when it names no directory.
+  const bool dotted = deletion.find('.') != std::string::npos;
+  // A reference that names a directory is one, whatever its last four
+  // characters, unless its last component holds wildcards.
   const std::string tail = reference.substr(reference.size() > 4 ? reference.size() - 4 : 0);
-  if (tail.find_first_of(".*") == std::string::npos) {
+  const std::string last = SplitDosPattern(reference).last;
+  const bool names_directory = last.find_first_of("*?") == std::string::npos &&
+                               tree.ResolveDirectory(reference + '\\').has_value();
+  if (tail.find_first_of(".*") == std::string::npos || names_directory) {
     if (!EndsInSeparator(reference)) reference += '\\';
     reference += "*.*";
   }
@@ -117,6 +124,7 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
     deletion += '\\';
   }
   const std::optional<std::string> deletion_directory = tree.ResolveDirectory(deletion);
+  if (dotted && !deletion_directory) return {};
   const std::optional<std::string> reference_directory =
       tree.ResolveDirectory(SplitDosPattern(reference).directory);
   if (!deletion_directory || !reference_directory) return {};

@@ -6,8 +6,11 @@
 
 #include "main/run_context.h"
 
-// Holds the reference and the deletion directory in `run`, and locks them
-// (shared and exclusive) for the rest of the run. Ends the run with
-// "Erreur: chemin introuvable - " and the pattern, with the same-directory
-// message, or with the message that another run works there (exit code 2).
+// Holds the deletion and the reference directory in `run`, and locks them
+// (shared and exclusive, both shared for a run that only lists) for the rest
+// of the run. A reference text that names a directory is taken as that bare
+// directory. Ends the run with the message about extensions when the
+// deletion directory holds a "." and names no directory, with "Erreur:
+// chemin introuvable - " and the pattern, with the same-directory message,
+// or with the message that another run works there (exit code 2).
 void CheckDirectories(RunContext& run);

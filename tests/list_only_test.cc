@@ -1,8 +1,11 @@
 // Runs with /L through the real binary on real directories: each duplicate
 // that a run with /Y would delete is shown, in the same order, and nothing is
 // changed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +171,28 @@ TEST_F(ListOnlyTest, ListWrittenToAFileHoldsThePathsALineEach) {
   EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.begin() + 4),
             (std::set<std::string>{"DEL\\a b", "DEL\\c"}));
   EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a b", "c", "d"}));
+}
+
+// A list-only run takes no exclusive lock: another holder's shared lock on
+// either directory does not stop it, while it stops a run that deletes.
+TEST_F(ListOnlyTest, SharesTheLocksOfBothDirectories) {
+  Files("ref", {"a"});
+  Files("del", {"a"});
+  for (const char* directory : {"ref", "del"}) {
+    const int fd = open(tree.Path(directory).c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_SH | LOCK_NB), 0);
+    BinaryRun listed = Run({"ref", "del", "/L"});
+    EXPECT_EQ(listed.out, kBanner + "DEL\\a\n       1 doublon(s) trouvé(s).\n") << directory;
+    EXPECT_EQ(listed.exit_code, 0);
+    if (std::string(directory) == "del") {
+      BinaryRun deleting = Run({"ref", "del", "/Y"});
+      EXPECT_EQ(deleting.out, "Erreur: un autre DupeZap travaille déjà dans ces répertoires.\n");
+      EXPECT_EQ(deleting.exit_code, 2);
+    }
+    close(fd);
+  }
+  EXPECT_TRUE(tree.Exists("del/a"));
 }
 
 }  // namespace

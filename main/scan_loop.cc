@@ -1,11 +1,10 @@
 #include "main/scan_loop.h"
 
 #include <string_view>
-#include <vector>
 
 #include "dupes/delete_duplicate.h"
 #include "dupes/list_duplicate.h"
-#include "dupes/name_pool.h"
+#include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
 #include "platform/dos_error.h"
@@ -15,15 +14,13 @@ namespace {
 // The whole listing is read before anything is settled: the lookup starts a
 // listing of its own, which abandons a running one. A deletion directory that
 // named nothing at the checks lists nothing: it is never looked up again.
-std::vector<std::string_view> ReadDeletionListing(RunContext& run, NamePool& pool) {
+void ReadDeletionListing(RunContext& run, NameList& names) {
   if (run.deletion_failure != 0) throw DosError(run.deletion_failure);
-  std::vector<std::string_view> names;
-  if (!run.deletion) return names;
+  if (!run.deletion) return;
   for (Text name = run.files.ListFirst(run.deletion, run.state.TypedDelPattern); !name.empty();
        name = run.files.ListNext()) {
-    names.push_back(pool.Add(name));
+    names.Add(name);
   }
-  return names;
 }
 
 void SettleEntry(RunContext& run, std::string_view bare_name) {
@@ -48,6 +45,8 @@ void SettleEntry(RunContext& run, std::string_view bare_name) {
 }  // namespace
 
 void ScanDeletionDirectory(RunContext& run) {
-  NamePool pool;
-  for (std::string_view name : ReadDeletionListing(run, pool)) SettleEntry(run, name);
+  NameList names;
+  ReadDeletionListing(run, names);
+  NameList::Cursor cursor(names);
+  for (std::string_view name; cursor.Next(name);) SettleEntry(run, name);
 }

@@ -7,7 +7,7 @@ void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
                           const Text& ref_pattern) {
   for (Text name = files.ListFirst(directory, ref_pattern); !name.empty();
        name = files.ListNext()) {
-    references.NameCache.insert(references.pool.Add(name));
+    references.NameCache.Insert(name);
   }
   references.built = true;
 }
@@ -18,5 +18,5 @@ int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
                         const std::shared_ptr<HeldDirectory>& directory,
                         const Text& ref_pattern, std::string_view name) {
   if (!references.built) ReadReferenceListing(references, files, directory, ref_pattern);
-  return references.NameCache.contains(name) ? -1 : 0;
+  return references.NameCache.Contains(name) ? -1 : 0;
 }

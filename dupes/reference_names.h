@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 
-#include "dupes/name_pool.h"
+#include "dupes/name_set.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
 struct ReferenceNames {
   bool built = false;
-  NamePool pool;
-  std::unordered_set<std::string_view> NameCache;
+  NameSet NameCache;
 };
 
 // -1 when `name` is among the names that the listing of `ref_pattern` in

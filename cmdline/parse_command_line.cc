@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 
 namespace {
@@ -30,8 +29,6 @@ void ParseCommandLine(RunState& state, const std::vector<std::string>& arguments
   for (size_t slot = 0; slot < slots; ++slot) {
     const std::string& argument = arguments[slot];
     if (!IsWord(argument)) continue;
-    // Only what the old code page could hold is taken so far.
-    if (!Utf8ToCp850(argument)) throw DosError(kBadFileName);
     state.TypedParams[slot] = argument;
     state.Params[slot] = UpperCaseAscii(argument);
   }

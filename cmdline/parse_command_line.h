@@ -9,6 +9,5 @@
 // Argument N fills slot N, whatever blanks it holds; an argument that is
 // empty or only blanks and tabs leaves its slot empty; arguments past the
 // third are dropped. TypedParams keeps each argument's bytes as they are;
-// Params holds them converted from the host's UTF-8 to code page 850 with a
-// to z upper-cased. A word that cannot be converted: DosError 64.
+// Params holds the same bytes with a to z upper-cased. Any bytes are taken.
 void ParseCommandLine(RunState& state, const std::vector<std::string>& arguments);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
 
 namespace {
 
@@ -36,18 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{"", " \t", "a", "\t", "b"}, {"", "", "A"}, {"", "", "a"}},
                     Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}, {"My Ref", " lead", ""}},
                     // Only a to z change: accented letters keep their case.
-                    Case{{"été", "Ü"}, {"éTé", "Ü", ""}, {"été", "Ü", ""}}));
-
-TEST(ParseCommandLine, WordOutsideTheCodePageIsABadName) {
-  for (std::string word : {"\xE6\x97\xA5", "\xFF\xFE"}) {
-    RunState state;
-    try {
-      ParseCommandLine(state, {"ref", word});
-      ADD_FAILURE() << "no failure";
-    } catch (const DosError& e) {
-      EXPECT_EQ(e.number(), kBadFileName);
-    }
-  }
-}
+                    Case{{"été", "Ü"}, {"éTé", "Ü", ""}, {"été", "Ü", ""}},
+                    // Any bytes are taken: characters of any script, and
+                    // bytes that are not UTF-8.
+                    Case{{"\xE6\x97\xA5" "a", "\xFF\xFE" "b"},
+                         {"\xE6\x97\xA5" "A", "\xFF\xFE" "B", ""},
+                         {"\xE6\x97\xA5" "a", "\xFF\xFE" "b", ""}}));
 
 }  // namespace

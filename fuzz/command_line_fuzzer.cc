@@ -18,7 +18,6 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
-#include "platform/cp850_codec.h"
 #include "platform/display_text.h"
 #include "platform/dos_error.h"
 #include "platform/scripted_console.h"
@@ -93,8 +92,6 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   std::vector<std::string> typed(3);
   for (size_t slot = 0; slot < arguments.size() && slot < words.size(); ++slot) {
     if (!IsWord(arguments[slot])) continue;
-    // Only what the old code page could hold is taken so far.
-    if (!Utf8ToCp850(arguments[slot])) return {};
     typed[slot] = arguments[slot];
     words[slot] = UpperAscii(arguments[slot]);
   }

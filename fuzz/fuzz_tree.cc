@@ -6,7 +6,6 @@
 
 #include "fuzz/oracle_match.h"
 #include "platform/case_fold.h"
-#include "platform/cp850_codec.h"
 
 namespace {
 
@@ -16,20 +15,10 @@ bool HasWildcard(const std::string& text) {
   return text.find_first_of("*?") != std::string::npos;
 }
 
-// Whether a host name shows in a listing: not hidden, in the code page, and
-// free of the bytes that a DOS name cannot hold.
+// Whether a host name shows in a listing: every name that is not hidden.
 std::optional<std::string> ShownName(const std::string& host_name) {
   if (host_name.empty() || host_name[0] == '.') return std::nullopt;
-  // Only names that the old code page could hold are seen so far.
-  if (!Utf8ToCp850(host_name)) return std::nullopt;
-  std::optional<std::string> name = host_name;
-  for (unsigned char c : *name) {
-    if (c < 0x20 || c == 0x7F || std::string("\"<>|:*?\\/").find(static_cast<char>(c)) !=
-                                     std::string::npos) {
-      return std::nullopt;
-    }
-  }
-  return name;
+  return host_name;
 }
 
 std::vector<std::string> Components(const std::string& text) {
@@ -87,6 +76,10 @@ FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
       {"/REF/BS\\X", F, ""},
       {"/REF/\xFF\xFE", F, ""},
       {"/REF/LONGNAME.HTML", F, ""},
+      {"/REF/Q?", F, ""},
+      {"/REF/P|PE:\"<>", F, ""},
+      {"/REF/\xE2\x82\xAC", F, ""},  // €
+      {"/REF/C\x01", F, ""},
       {"/REF/SUB/D", F, ""},
       {"/DEL/A.TXT", F, ""},
       {"/DEL/B", F, ""},
@@ -102,6 +95,11 @@ FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
       {"/DEL/BS\\X", F, ""},
       {"/DEL/\xFF\xFE", F, ""},
       {"/DEL/LONGNAME.HTML", F, ""},
+      {"/DEL/Q?", F, ""},
+      {"/DEL/QX", F, ""},
+      {"/DEL/P|PE:\"<>", F, ""},
+      {"/DEL/\xE2\x82\xAC", F, ""},
+      {"/DEL/C\x01", F, ""},
       {"/DEL/SUB/A.TXT", F, ""},
       {"/OTHER/A.TXT", F, ""},
       {"/OTHER/X", F, ""},
@@ -163,7 +161,7 @@ std::optional<std::string> FuzzTree::EntryNamed(const std::string& directory,
   std::vector<std::string> candidates;
   for (const TreeEntry* child : Children(directory)) {
     const std::string base = HostBaseName(child->path);
-    if (Utf8ToCp850(base) && FoldCase(base) == FoldCase(*host_name)) {
+    if (FoldCase(base) == FoldCase(*host_name)) {
       candidates.push_back(child->path);
     }
   }
@@ -217,7 +215,9 @@ SplitPattern SplitDosPattern(const std::string& pattern) {
   if (separator != std::string::npos) {
     return {pattern.substr(0, separator + 1), pattern.substr(separator + 1)};
   }
-  if (pattern.size() >= 2 && pattern[1] == ':') return {pattern.substr(0, 2), pattern.substr(2)};
+  const bool drive = pattern.size() >= 2 && pattern[1] == ':' &&
+                     std::isalpha(static_cast<unsigned char>(pattern[0]));
+  if (drive) return {pattern.substr(0, 2), pattern.substr(2)};
   return {"", pattern};
 }
 

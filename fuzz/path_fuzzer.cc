@@ -40,12 +40,7 @@ Judgement ExpectedJudgement(const std::string& text) {
     if (rest[0] != 'C' && rest[0] != 'c') return {kDeviceUnavailable};
     rest = rest.substr(2);
   }
-  for (unsigned char c : rest) {
-    if (c < 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') {
-      return {kBadFileName};
-    }
-  }
-  if (text.size() > 4095) return {kBadFileName};
+  if (text.find('\0') != std::string::npos || text.size() > 4095) return {kBadFileName};
   const bool absolute = !rest.empty() && IsSeparator(rest[0]);
   Judgement judgement;
   int depth = 0;

@@ -72,26 +72,25 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(std::shared_ptr<ResolvedDir
     return std::make_unique<ScanListing>(std::move(directory),
                                          WildcardPattern(path.every_file ? "*" : path.last));
   }
-  if (!IsVisibleDosName(path.last)) return nullptr;
+  if (!IsVisibleName(path.last)) return nullptr;
   return std::make_unique<ExactListing>(std::move(directory), path.last);
 }
 
 FileState DosFileSystem::StateOf(HeldDirectory& directory, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
-  if (!IsVisibleDosName(name)) return FileState::kNone;
+  if (!IsVisibleName(name)) return FileState::kNone;
   const std::optional<HostFileStatus> status =
-      StatIfPresent(Resolved(directory).host(), std::string(name), ListingErrorNumber);
+      StatIfPresent(Resolved(directory).host(), name, ListingErrorNumber);
   if (!status || status->type != HostFileType::kRegular) return FileState::kNone;
   return status->owner_writable ? FileState::kWritable : FileState::kReadOnly;
 }
 
 void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
-  if (!IsVisibleDosName(name)) throw DosError(kFileNotFound);
+  if (!IsVisibleName(name)) throw DosError(kFileNotFound);
   ResolvedDirectory& directory = Resolved(held);
-  const std::string host_name(name);
-  ThrowOnHostError(directory.host().RemoveEntry(host_name), DeletionErrorNumber);
-  if (listing_) listing_->NoteRemoved(directory.identity(), host_name);
+  ThrowOnHostError(directory.host().RemoveEntry(name), DeletionErrorNumber);
+  if (listing_) listing_->NoteRemoved(directory.identity(), name);
 }
 
 bool DosFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {

@@ -1,6 +1,5 @@
 #include "platform/dos_path.h"
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -21,10 +20,10 @@ std::string_view StripDrive(std::string_view text) {
   return text.substr(2);
 }
 
-void CheckWellFormed(std::string_view whole, std::string_view rest) {
-  for (char c : rest) {
-    if (IsForbiddenPathByte(static_cast<unsigned char>(c))) throw DosError(kBadFileName);
-  }
+// A name on the host may hold any byte but NUL, which no system call would
+// read past.
+void CheckWellFormed(std::string_view whole) {
+  if (whole.find('\0') != std::string_view::npos) throw DosError(kBadFileName);
   if (whole.size() > kMaxPathBytes) throw DosError(kBadFileName);
 }
 
@@ -55,19 +54,9 @@ void Step(DosPath& path, std::string_view component) {
 
 }  // namespace
 
-bool IsForbiddenPathByte(unsigned char byte) {
-  static constexpr std::array<bool, 256> kForbidden = [] {
-    std::array<bool, 256> forbidden{};
-    for (int c = 0; c < 0x20; ++c) forbidden[c] = true;
-    for (unsigned char c : {'\x7f', '"', '<', '>', '|', ':'}) forbidden[c] = true;
-    return forbidden;
-  }();
-  return kForbidden[byte];
-}
-
 DosPath ParseDosPath(const Text& text) {
   const std::string_view rest = StripDrive(text);
-  CheckWellFormed(text, rest);
+  CheckWellFormed(text);
   const auto components = SplitComponents(rest);
   DosPath path;
   path.absolute = !rest.empty() && IsSeparator(rest.front());
@@ -83,11 +72,4 @@ DosPath ParseDosPath(const Text& text) {
     }
   }
   return path;
-}
-
-Text DosPath::DirectoryKey() const {
-  Text key = absolute ? "\\" : "";
-  for (int i = 0; i < parent_steps; ++i) key += "..\\";
-  for (const Text& directory : directories) key += directory + "\\";
-  return key;
 }

@@ -1,6 +1,7 @@
-// The parts of a DOS path or listing pattern (drive, whether it starts at
-// the root, its directories, its last component) and the judgement whether
-// it is well-formed. Only drive C: exists.
+// The parts of a DOS path or listing pattern as the user typed it (drive,
+// whether it starts at the root, its directories, its last component) and
+// the judgement whether it is well-formed on this host. Only drive C:
+// exists; "\" and "/" both separate components.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 
 #include "platform/text.h"
 
-// The longest path, in UTF-8 bytes.
+// The longest path, in bytes.
 inline constexpr std::size_t kMaxPathBytes = 4095;
 
 struct DosPath {
@@ -23,16 +24,10 @@ struct DosPath {
   Text last;
   // The path ends in a separator: it stands for every file there.
   bool every_file = false;
-
-  // The directory part in one text, the same for every spelling of it.
-  Text DirectoryKey() const;
 };
 
 // Splits `text`. Throws DosError 68 for a drive other than C: and 64 for a
-// malformed path: a control character, a double quote, "<", ">", "|", a ":"
-// that is not the drive's, a ".." above the root, a component over 255 or a
-// path over 4095 bytes in UTF-8.
+// path that cannot name anything on the host: a NUL byte, a ".." above the
+// root, a component over 255 or a path over 4095 bytes. Any other byte is
+// part of a name.
 DosPath ParseDosPath(const Text& text);
-
-// Whether the byte makes a path malformed wherever it stands.
-bool IsForbiddenPathByte(unsigned char byte);

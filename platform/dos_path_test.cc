@@ -66,22 +66,26 @@ Text LongPath(const Text& letter, int count, int size, int tail) {
   return path + "\\" + Repeated(letter, tail);
 }
 
+// Only what cannot name anything on the host is malformed: every other byte
+// is part of a name.
 TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
   const std::pair<Text, int> cases[] = {
       {"D:\\A", 68},
       {"d:A", 68},
       {"Z:", 68},
       {"D:\\A|B", 68},
-      {"A\tB", 64},
       {Text("A\0B", 3), 64},
-      {"A\x7f", 64},
-      {"A\"B", 64},
-      {"A<B", 64},
-      {"A>B", 64},
-      {"A|B", 64},
-      {"C:\\A:B", 64},
-      {"1:\\A", 64},
-      {":A", 64},
+      {"A\tB", 0},
+      {"A\x7f", 0},
+      {"A\x01\\B\n", 0},
+      {"A\"B", 0},
+      {"A<B>", 0},
+      {"A|B", 0},
+      {"C:\\Capture 12:30", 0},
+      {"1:\\A", 0},
+      {":A", 0},
+      {"\xff\xfe\\\xe9t\xe9", 0},
+      {"l’été\\Ωμέγα\\中文", 0},
       {"C:\\..", 64},
       {"C:\\A\\..\\..\\B", 64},
       {"\\..\\", 64},
@@ -101,13 +105,6 @@ TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
     const Text& path = text;  // a lambda may not capture a structured binding in clang 14
     EXPECT_EQ(DosErrorOf([&] { ParseDosPath(path); }), number) << text.substr(0, 40);
   }
-}
-
-TEST(DosPathTest, OneKeyForEverySpellingOfADirectory) {
-  EXPECT_EQ(ParseDosPath("DIR\\*.*").DirectoryKey(), ParseDosPath("dir/../DIR//X").DirectoryKey());
-  EXPECT_EQ(ParseDosPath("C:\\A\\B").DirectoryKey(), ParseDosPath("/A/.\\B").DirectoryKey());
-  EXPECT_NE(ParseDosPath("\\A\\B").DirectoryKey(), ParseDosPath("A\\B").DirectoryKey());
-  EXPECT_NE(ParseDosPath("..\\B").DirectoryKey(), ParseDosPath("B").DirectoryKey());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ std::optional<Text> ExactListing::Next() {
   const std::optional<std::string> host_name =
       EntryNamed(directory().host(), name_, ListingErrorNumber);
   if (!host_name || WasRemoved(*host_name)) return std::nullopt;
-  std::optional<Text> name = VisibleDosName(*host_name);
-  if (!name || !IsOrdinaryFileEntry(directory().host(), *host_name)) return std::nullopt;
-  return name;
+  if (!IsVisibleName(*host_name) || !IsOrdinaryFileEntry(directory().host(), *host_name)) {
+    return std::nullopt;
+  }
+  return host_name;
 }

@@ -263,14 +263,16 @@ class FileSystemContractTest : public ::testing::Test {
 using Trees = ::testing::Types<PosixTree, MemoryTree>;
 TYPED_TEST_SUITE(FileSystemContractTest, Trees);
 
+// Every name but a hidden one is listed, whatever it holds: characters of
+// any script, those that DOS paths kept for themselves, control characters
+// and bytes that are not UTF-8.
 TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
-  const std::set<std::string> visible = {"A.TXT", "b.doc", "README", "x+y,z;=[1]", "a..b",
-                                         "\xc3\xa9t\xc3\xa9.txt"};
+  const std::set<std::string> visible = {
+      "A.TXT",  "b.doc",  "README", "x+y,z;=[1]", "a..b",  "\xc3\xa9t\xc3\xa9.txt",
+      "a*b",    "q?",     "back\\slash", "ctl\x01", "del\x7f", "quo\"te", "lt<", "gt>",
+      "pi|pe",  "co:lon", "\xff\xfe.txt", "\xe2\x82\xac.txt", "l’été", "中文", "line\nfeed"};
   for (const std::string& name : visible) this->tree_.MakeFile("D/" + name);
-  const std::vector<std::string> unseen = {
-      ".hidden", "a*b", "q?", "back\\slash", "ctl\x01", "del\x7f", "quo\"te", "lt<", "gt>",
-      "pi|pe", "co:lon", "\xff\xfe.txt", "\xe2\x82\xac.txt"};
-  for (const std::string& name : unseen) this->tree_.MakeFile("D/" + name);
+  this->tree_.MakeFile("D/.hidden");
   this->tree_.MakeFile("D/SUB/INNER.TXT");
   this->tree_.MakeSymlink("D/LINK.TXT", "A.TXT");
   this->tree_.MakeSymlink("D/DIRLINK", "SUB");
@@ -465,35 +467,49 @@ TYPED_TEST(FileSystemContractTest, StatesTellReadOnlyFiles) {
 }
 
 // Only a visible ordinary file has a state; a removal takes the entry of that
-// name itself, never a link's target, and never a directory.
+// name itself, never a link's target, and never a directory. A "*" or "?" in
+// a name is no wildcard there.
 TYPED_TEST(FileSystemContractTest, OnlyOrdinaryFilesHaveAStateAndRemovalsFollowNoLink) {
-  this->MakeFiles("D", {"A.TXT", ".hidden", "a*b", "q?"});
+  this->MakeFiles("D", {"A.TXT", ".hidden", "a*b", "aXb", "q?", "qx"});
   this->tree_.MakeFile("D/SUB/IN");
   this->tree_.MakeSymlink("D/LINK", "A.TXT");
   this->tree_.MakeFifo("D/FIFO");
-  for (const char* name : {"NOPE", "SUB", "LINK", "FIFO", ".hidden", "a*b", "q?", "*.*", "", ".",
+  auto held = this->Hold(this->Dos("D\\"));
+  for (const char* name : {"NOPE", "SUB", "LINK", "FIFO", ".hidden", "*.*", "a*", "", ".",
                            ".."}) {
-    EXPECT_EQ(this->State(this->Dos("D\\") + name), FileState::kNone) << name;
+    EXPECT_EQ(this->files().StateOf(*held, name), FileState::kNone) << name;
   }
-  for (const char* name : {"NOPE", "SUB", ".hidden", "a*b", "q?", "*.*", "", ".", ".."}) {
-    EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("D\\") + name); }), kFileNotFound) << name;
+  for (const char* name : {"NOPE", "SUB", ".hidden", "*.*", "a*", "", ".", ".."}) {
+    EXPECT_EQ(DosErrorOf([&] { this->files().RemoveFile(*held, name); }), kFileNotFound) << name;
   }
   EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("NOPE\\A.TXT")); }), kFileNotFound);
-  this->Remove(this->Dos("D\\LINK"));
+  this->files().RemoveFile(*held, "LINK");
   EXPECT_FALSE(this->tree_.Exists("D/LINK"));
-  for (const std::string name : {"A.TXT", ".hidden", "a*b", "q?", "SUB/IN", "FIFO"}) {
+  for (const char* name : {"a*b", "q?"}) {
+    EXPECT_EQ(this->files().StateOf(*held, name), FileState::kWritable) << name;
+    this->files().RemoveFile(*held, name);
+    EXPECT_FALSE(this->tree_.Exists(std::string("D/") + name)) << name;
+  }
+  for (const std::string name : {"A.TXT", ".hidden", "aXb", "qx", "SUB/IN", "FIFO"}) {
     EXPECT_TRUE(this->tree_.Exists("D/" + name)) << name;
   }
 }
 
-TYPED_TEST(FileSystemContractTest, AccentedNamesAreTheHostsUtf8) {
-  this->MakeFiles("D", {"\xc3\xa9t\xc3\xa9.txt", "\xff\xfe.txt"});
-  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), std::vector<Text>{"été.txt"});
+// Names are the host's bytes, UTF-8 or not: matched case-blind by
+// characters, removed by their bytes.
+TYPED_TEST(FileSystemContractTest, NamesAreTheHostsBytes) {
+  const std::set<std::string> names = {"\xc3\xa9t\xc3\xa9.txt", "\xff\xfe.txt", "caf\xe9"};
+  this->MakeFiles("D", {names.begin(), names.end()});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), this->InHostOrder("D", names));
   EXPECT_EQ(this->ListAll(this->Dos("D\\ÉTÉ.TXT")), std::vector<Text>{"été.txt"});
   EXPECT_EQ(this->ListAll(this->Dos("D\\é*")), std::vector<Text>{"été.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\\xff?.TXT")), std::vector<Text>{"\xff\xfe.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\CAF\xe9")), std::vector<Text>{"caf\xe9"});
   this->Remove(this->Dos("D\\été.txt"));
+  this->Remove(this->Dos("D\\\xff\xfe.txt"));
   EXPECT_FALSE(this->tree_.Exists("D/\xc3\xa9t\xc3\xa9.txt"));
-  EXPECT_TRUE(this->tree_.Exists("D/\xff\xfe.txt"));
+  EXPECT_FALSE(this->tree_.Exists("D/\xff\xfe.txt"));
+  EXPECT_TRUE(this->tree_.Exists("D/caf\xe9"));
 }
 
 TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
@@ -529,20 +545,21 @@ TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
   EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "NOPE\\*.*"); }), 0);
 }
 
+// Only what can name nothing on the host is malformed; ":", "<", ">", "|",
+// '"' and control characters are parts of names like any other.
 TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesAreNotHeld) {
   this->MakeFiles("D", {"A.TXT"});
+  this->MakeFiles("A|B<C>D:E\"F\tG", {"IN"});
   const std::pair<Text, int> cases[] = {
       {"D:\\A.TXT", kDeviceUnavailable}, {"a:*.*", kDeviceUnavailable},
-      {this->Dos("D\\A|B"), kBadFileName}, {this->Dos("D\\A\"B"), kBadFileName},
-      {this->Dos("D\\A<B"), kBadFileName}, {this->Dos("D\\A>B"), kBadFileName},
-      {this->Dos("D\\A:B"), kBadFileName}, {this->Dos("D\\A\tB"), kBadFileName},
-      {this->Dos(Text(256, 'X')), kBadFileName},
+      {this->Dos(Text(256, 'X')), kBadFileName}, {this->Dos(Text("D\\A\0B", 5)), kBadFileName},
   };
   for (const auto& [dos_path, number] : cases) {
     const Text& path = dos_path;  // a lambda may not capture a structured binding in clang 14
     EXPECT_EQ(DosErrorOf([&] { this->Hold(path); }), number) << path;
   }
   EXPECT_EQ(this->ListAll(this->Dos("D\\+,;=[].*")), std::vector<Text>{});
+  EXPECT_EQ(this->ListAll(this->Dos("a|b<c>d:e\"f\tg\\*.*")), std::vector<Text>{"IN"});
 }
 
 TYPED_TEST(FileSystemContractTest, AnUnreadableDirectoryFailsItsListing) {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/case_fold.h"
-#include "platform/cp850_codec.h"
 #include "platform/dos_error.h"
 
 void ThrowOnHostError(int error, HostErrorMapping mapping) {
@@ -36,7 +35,7 @@ std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text&
   std::vector<std::string> names;
   ReadAllEntries(directory, mapping, [&](const HostEntry& entry) {
     if (entry.name == "." || entry.name == "..") return;
-    if (Utf8ToCp850(entry.name) && FoldCase(Text(entry.name)) == folded) {
+    if (FoldCase(Text(entry.name)) == folded) {
       names.emplace_back(entry.name);
     }
   });

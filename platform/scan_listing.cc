@@ -19,14 +19,13 @@ std::optional<Text> ScanListing::Next() {
 }
 
 // The cheap tests first: an entry known to be no ordinary file is passed
-// over before its name is converted, and the host is asked only about an
+// over before its name is matched, and the host is asked only about an
 // entry that came without its type.
 std::optional<Text> ScanListing::Take(const HostEntry& entry) {
   if (entry.type != HostFileType::kUnknown && entry.type != HostFileType::kRegular) {
     return std::nullopt;
   }
-  std::optional<Text> name = VisibleDosName(entry.name);
-  if (!name || !pattern_.Matches(entry.name)) return std::nullopt;
+  if (!IsVisibleName(entry.name) || !pattern_.Matches(entry.name)) return std::nullopt;
   if (WasRemoved(entry.name) || !IsOrdinaryFile(entry.name, entry.type)) return std::nullopt;
-  return name;
+  return Text(entry.name);
 }

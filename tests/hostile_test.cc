@@ -221,36 +221,39 @@ TEST_F(HostileTest, EveryLetterOfTheCodePageInNames) {
   EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"KEEP"}));
 }
 
-// Names that no DOS name can stand for are invisible: never duplicates,
-// never deleted, whatever stands in the reference directory.
-TEST_F(HostileTest, NamesWithoutADosFormAreLeftAlone) {
+// Names that no DOS name could stand for are names like any other: bytes
+// that are not UTF-8, wildcards, separators of DOS paths, control
+// characters, a tag character. Each is a duplicate and goes; a hidden name
+// stays, and so does a name that differs from a duplicate only by a byte.
+TEST_F(HostileTest, NamesOfAnyBytesAreDuplicatesLikeAnyOther) {
   const std::vector<std::string> names = {"bad\xff", "\xc3(", "st*r", "q?m", "back\\slash",
-                                          "a|b", "c:d", "tab\tname", ".hidden",
-                                          "tag\xf3\xa0\x81\x87"};
+                                          "a|b", "c:d", "tab\tname", "tag\xf3\xa0\x81\x87"};
   for (const std::string& name : names) {
     tree.Write("ref/" + name);
     tree.Write("del/" + name);
   }
+  for (const char* name : {".hidden", "bad\xfe", "stXr", "q\xffm"}) {
+    tree.Write("ref/.hidden");
+    tree.Write(std::string("del/") + name);
+  }
   EXPECT_EQ(RunChild(Spec({"ref", "del", "/Y"})).exit_code, 0) << Out();
-  for (const std::string& name : names) EXPECT_TRUE(tree.Exists("del/" + name)) << name;
-  EXPECT_EQ(tree.Names("ref").size(), 3 + names.size());
-  // A reference directory that holds only such names holds no reference.
-  tree.MakeDir("odd");
-  for (const std::string& name : names) tree.Write("odd/" + name);
-  EXPECT_EQ(RunChild(Spec({"odd", "del", "/Y"})).exit_code, 2) << Out();
-  EXPECT_EQ(tree.Names("del").size(), 1 + names.size());
+  for (const std::string& name : names) EXPECT_FALSE(tree.Exists("del/" + name)) << name;
+  EXPECT_EQ(tree.Names("del"),
+            (std::set<std::string>{"KEEP", ".hidden", "bad\xfe", "stXr", "q\xffm"}));
+  EXPECT_EQ(tree.Names("ref").size(), 4 + names.size());
 }
 
-// A directory typed with a character that the code page lacks names no
-// directory: the run ends through the fatal line, and the directory that
-// the word would name without that character is not touched. iconv drops
-// a tag character (U+E0047 here) without an error.
-TEST_F(HostileTest, AWordWithoutADosFormNamesNoDirectory) {
+// A directory is typed with the host's bytes, whatever characters they hold,
+// and names the directory of exactly those bytes: not the one that the word
+// would name without a character that an old code page lacks.
+TEST_F(HostileTest, AWordOfAnyCharacterNamesItsOwnDirectory) {
   for (const std::string& word : {std::string("del\xe2\x82\xac"),
-                                  std::string("del\xf3\xa0\x81\x87")}) {
+                                  std::string("del\xf3\xa0\x81\x87"), std::string("del\xff")}) {
     tree.MakeDir(word);
-    EXPECT_EQ(RunChild(Spec({"ref", word, "/Y"})).exit_code, 1) << Out();
-    EXPECT_EQ(Out(), "ERREUR FATALE: Nom de fichier incorrect.\n") << word;
+    tree.Write(word + "/A");
+    tree.Write(word + "/KEEP2");
+    EXPECT_EQ(RunChild(Spec({"ref", word, "/Y"})).exit_code, 0) << Out();
+    EXPECT_EQ(tree.Names(word), std::set<std::string>{"KEEP2"}) << word;
     ExpectNothingDeleted();
   }
 }

@@ -123,21 +123,23 @@ TEST_F(ScanTest, FileSpecificationNarrowsTheReference) {
   EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"b.txt", "a3.doc"}));
 }
 
+// A "*" or a "\" in a name is part of the name, which is a duplicate like
+// any other.
 TEST_F(ScanTest, OnlyOrdinaryVisibleFilesAreDuplicates) {
   Files("ref", {".hidden", "a", "sub", "link", "fifo", "é t.txt", "x*y", "bad\\name"});
-  Files("del", {".hidden", "a", "é t.txt", "x*y", "bad\\name"});
+  Files("del", {".hidden", "a", "é t.txt", "x*y", "xzy", "bad\\name"});
   tree.MakeDir("del/sub");
   tree.Write("del/sub/a");
   tree.Write("target");
   tree.Link("../target", "del/link");
   BinaryRun run = Run({"ref", "del", "/Y"});
   std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 5u) << run.out;
-  EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.begin() + 4),
-            (std::set<std::string>{"DEL\\a", "DEL\\é t.txt"}));
-  EXPECT_EQ(lines[4], "       2 fichier(s) effacé(s).");
+  ASSERT_EQ(lines.size(), 7u) << run.out;
+  EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.begin() + 6),
+            (std::set<std::string>{"DEL\\a", "DEL\\é t.txt", "DEL\\x*y", "DEL\\bad\\name"}));
+  EXPECT_EQ(lines[6], "       4 fichier(s) effacé(s).");
   std::set<std::string> left = tree.Names("del");
-  EXPECT_EQ(left, (std::set<std::string>{".hidden", "sub", "link", "x*y", "bad\\name"}));
+  EXPECT_EQ(left, (std::set<std::string>{".hidden", "sub", "link", "xzy"}));
   EXPECT_TRUE(tree.Exists("del/sub/a"));
   EXPECT_TRUE(tree.Exists("target"));
 }
@@ -291,12 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{{"ref/readme", "del", "/Y"}, "Erreur: chemin introuvable - REF/README\\*.*\n", 2},
         EndCase{{"ref/z*.txt", "del", "/Y"}, "Erreur: chemin introuvable - REF/Z*.TXT\n", 2},
         EndCase{{"ref;x", "del", "/Y"}, "Erreur: chemin introuvable - REF;X\\*.*\n", 2},
-        EndCase{{"ref|x", "del", "/Y"}, "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
-        EndCase{{"ref\"x", "del", "/Y"}, "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
+        EndCase{{"ref|x", "del", "/Y"}, "Erreur: chemin introuvable - REF|X\\*.*\n", 2},
+        EndCase{{"ref\"x", "del", "/Y"}, "Erreur: chemin introuvable - REF\"X\\*.*\n", 2},
+        EndCase{{"/../ref", "del", "/Y"}, "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
         EndCase{{"d:\\ref", "del", "/Y"}, "ERREUR FATALE: Périphérique non disponible.\n", 1},
         EndCase{{"ref", "d:\\del", "/Y"},
                 kBanner + "ERREUR FATALE: Périphérique non disponible.\n", 1},
-        EndCase{{"ref", "del|x", "/Y"}, kBanner + "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
+        EndCase{{"ref", "del|x", "/Y"},
+                kBanner + "       Ancun doublon trouvé de REF\\*.* dans DEL|X\\*.*\n", 0},
+        EndCase{{"ref", std::string(256, 'd'), "/Y"},
+                kBanner + "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
         EndCase{{"ref", "ref", "/Y"},
                 "Erreur: le répertoire d'effacement est le répertoire test.\n", 2},
         EndCase{{"ref/a*", "REF/", "/Y"},

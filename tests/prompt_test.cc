@@ -329,6 +329,22 @@ TEST_F(PromptTest, QuestionReachesAPipeBeforeTheAnswerIsRead) {
   ASSERT_EQ(pipe(to_child), 0);
   ASSERT_EQ(pipe(from_child), 0);
   pid_t child = fork();
+  ASSERT_GE(child, 0);
+  // Whatever way the test ends, the program and the pipes go with it.
+  struct Reaped {
+    pid_t& child;
+    int (&to_child)[2];
+    int (&from_child)[2];
+    ~Reaped() {
+      if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+      }
+      for (int fd : {to_child[1], from_child[0]}) {
+        if (fd >= 0) close(fd);
+      }
+    }
+  } reaped{child, to_child, from_child};
   if (child == 0) {
     dup2(to_child[0], 0);
     dup2(from_child[1], 1);
@@ -354,9 +370,10 @@ TEST_F(PromptTest, QuestionReachesAPipeBeforeTheAnswerIsRead) {
     }
   }
   close(to_child[1]);
+  to_child[1] = -1;
   int status = 0;
   waitpid(child, &status, 0);
-  close(from_child[0]);
+  child = -1;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(tree.Exists("d/a") && tree.Exists("d/b"));
 }

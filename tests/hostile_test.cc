@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cp850_codec.h"
 #include "tests/binary_runner.h"
 #include "tests/child_process.h"
 #include "tests/pty_session.h"
@@ -198,16 +197,27 @@ TEST_F(HostileTest, NamesAndPathsAtTheirLimits) {
   EXPECT_EQ(tree.Names("ref").size(), 6u);
 }
 
-// Every character of the code page that a name can hold, in names of both
-// directories: each duplicate goes and its path is printed as it is named.
+// The characters of the code page that the program once spoke: the printable
+// ASCII ones (now with those that DOS paths kept for themselves) and the 128
+// of its upper half, in names of both directories: each duplicate goes and
+// its path is printed as it is named.
+const char kUpperHalf[] = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø×ƒáíóúñÑªº¿®¬½¼¡«»░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐└┴┬├─┼ãÃ╚╔╩╦╠═╬¤ðÐÊËÈıÍÎÏ┘┌█▄¦Ì▀ÓßÔÒõÕµþÞÚÛÙýÝ¯´\xc2\xad±‗¾¶§÷¸°¨·¹³²■\xc2\xa0";
+
 TEST_F(HostileTest, EveryLetterOfTheCodePageInNames) {
+  std::vector<std::string> characters;
+  for (char c = 0x20; c < 0x7F; ++c) {
+    if (c != '/') characters.emplace_back(1, c);
+  }
+  for (const char* at = kUpperHalf; *at != '\0';) {
+    size_t size = 1;
+    while ((static_cast<unsigned char>(at[size]) & 0xC0) == 0x80) ++size;
+    characters.emplace_back(at, size);
+    at += size;
+  }
+  ASSERT_EQ(characters.size(), 94u + 128u);
   std::vector<std::string> names;
-  for (int byte = 0x20; byte < 0x100; ++byte) {
-    if (byte == 0x7F || std::string("\"<>|:*?\\/").find(static_cast<char>(byte)) !=
-                            std::string::npos) {
-      continue;
-    }
-    const std::string name = "N" + *Cp850ToUtf8(std::string(1, static_cast<char>(byte))) + "X";
+  for (const std::string& character : characters) {
+    const std::string name = "N" + character + "X";
     names.push_back(name);
     tree.Write("ref/" + name);
     tree.Write("del/" + name);

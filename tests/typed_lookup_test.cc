@@ -124,4 +124,30 @@ TEST_F(TypedLookupTest, AnExactReferenceNameNamesOneFile) {
   }
 }
 
+// Only true case pairs agree: ª, º and ÿ name only themselves, as an exact
+// reference name and as a deletion directory; é and É, Ω and ω agree.
+TEST_F(TypedLookupTest, OnlyTrueCasePairsAgree) {
+  Files("ref", {"A.txt", "O.txt", "Y.txt", "É.txt", "Ω.txt"});
+  Files("del", {"A.txt", "O.txt", "Y.txt", "É.txt", "Ω.txt"});
+  for (const std::string typed : {"ª.txt", "º.txt", "ÿ.txt"}) {
+    const BinaryRun run = Run({"ref/" + typed, "del", "/Y"});
+    EXPECT_EQ(run.exit_code, 2) << typed << " " << run.out;
+  }
+  EXPECT_EQ(tree.Names("del").size(), 5u);
+  for (const std::string typed : {"é.txt", "ω.TXT"}) {
+    EXPECT_EQ(Run({"ref/" + typed, "del", "/Y"}).exit_code, 0) << typed;
+  }
+  EXPECT_EQ(tree.Names("del"), Set({"A.txt", "O.txt", "Y.txt"}));
+  Files("Nº", {"A.txt"});
+  Files("ÿ", {"O.txt"});
+  for (const std::string typed : {"no", "NO", "y", "Y"}) {
+    const BinaryRun run = Run({"ref", typed, "/Y"});
+    EXPECT_NE(run.out.find("Ancun doublon"), std::string::npos) << typed << " " << run.out;
+  }
+  EXPECT_EQ(Run({"ref", "nº", "/Y"}).exit_code, 0);
+  EXPECT_EQ(Run({"ref", "Ÿ", "/Y"}).exit_code, 0);  // Ÿ is ÿ's capital
+  EXPECT_TRUE(tree.Names("Nº").empty());
+  EXPECT_TRUE(tree.Names("ÿ").empty());
+}
+
 }  // namespace

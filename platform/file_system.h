@@ -20,7 +20,8 @@ struct DirectoryIdentity {
 
 // A directory resolved once. Whatever later happens to the path it was
 // resolved from (renamed, removed, replaced by a link), every operation on it
-// acts on this same directory.
+// acts on this same directory. A file system takes only the directories that
+// it (or the file system it passes calls on to) gave.
 class HeldDirectory {
  public:
   virtual ~HeldDirectory() = default;

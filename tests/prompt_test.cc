@@ -6,7 +6,10 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unistr.h>
+#include <uniwidth.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -426,10 +429,40 @@ TEST_F(PromptTest, BreakAtAQuestionAsTheScreenShowsIt) {
 
 namespace {
 
+// `text` laid out on rows `width` columns wide from the start of a row, as
+// a terminal shows it: a wide character takes two columns and goes to the
+// next row when it does not fit the rest of one. Gives the rows, trailing
+// blanks dropped, and sets `cursor_place` to the row (from 0) and column
+// (from 1) behind the first `before` bytes.
+std::vector<std::string> Layout(const std::string& text, int width, size_t before,
+                                std::pair<size_t, int>& cursor_place) {
+  std::vector<std::string> rows(1);
+  int column = 1;
+  cursor_place = {0, 1};
+  for (size_t at = 0; at < text.size();) {
+    ucs4_t code = 0;
+    const int length = std::max(
+        1, u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(text.data() + at), text.size() - at));
+    const int columns = std::max(0, uc_width(code, "UTF-8"));
+    if (column + columns - 1 > width) {
+      rows.emplace_back();
+      column = 1;
+    }
+    rows.back() += text.substr(at, static_cast<size_t>(length));
+    column += columns;
+    at += static_cast<size_t>(length);
+    if (at == before) cursor_place = {rows.size() - 1, column};
+  }
+  if (cursor_place.second > width) cursor_place = {cursor_place.first + 1, 1};
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  if (rows.back().empty() && rows.size() > 1) rows.pop_back();
+  return rows;
+}
+
 // Whether the screen (rows from 1, trailing blanks dropped; the cursor)
 // ends with `question` and `answer` laid out for `width` columns from the
-// start of a row, nothing after them, and the cursor `cursor` characters
-// into the answer: the question asked last, whole, as it is being answered.
+// start of a row, nothing after them, and the cursor `cursor` bytes into
+// the answer: the question asked last, whole, as it is being answered.
 bool ShowsLast(const std::vector<std::string>& rows, int cursor_row, int cursor_column,
                const std::string& question, const std::string& answer, size_t cursor,
                int width) {
@@ -441,20 +474,19 @@ bool ShowsLast(const std::vector<std::string>& rows, int cursor_row, int cursor_
     }
   }
   if (start == rows.size()) return false;
-  const std::string text = question + answer;
-  const size_t columns = static_cast<size_t>(width);
+  std::pair<size_t, int> place;
+  const std::vector<std::string> expected =
+      Layout(question + answer, width, question.size() + cursor, place);
   size_t row = start;
-  for (size_t at = 0; at < text.size(); at += columns, ++row) {
-    std::string expected = text.substr(at, columns);
-    expected.erase(expected.find_last_not_of(' ') + 1);
-    if (row >= rows.size() || rows[row] != expected) return false;
+  for (const std::string& shown : expected) {
+    if (row >= rows.size() || rows[row] != shown) return false;
+    ++row;
   }
   for (; row < rows.size(); ++row) {
     if (!rows[row].empty()) return false;
   }
-  const size_t place = question.size() + cursor;
-  return static_cast<size_t>(cursor_row) == start + 1 + place / columns &&
-         static_cast<size_t>(cursor_column) == place % columns + 1;
+  return static_cast<size_t>(cursor_row) == start + 1 + place.first &&
+         cursor_column == place.second;
 }
 
 bool ShowsLast(TmuxScreen& screen, const std::string& question, const std::string& answer,
@@ -574,8 +606,10 @@ TEST_F(PromptTest, QuestionIsShownAgainForEachNewWindowSize) {
 // the Linux console: what the program wrote, replayed on such a terminal
 // model (pyte) with each size at its moment, ends with the question whole,
 // the answer behind it, and the cursor in it, where the key typed next lands.
-TEST_F(PromptTest, QuestionStaysWholeOnATerminalThatDoesNotReflow) {
-  const std::string name(52, 'n');
+class WithoutReflow : public PromptTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(WithoutReflow, QuestionStaysWhole) {
+  const std::string name = GetParam();
   Duplicates({name});
   const std::string question = "Effacer D\\" + name + kQuestionEnd;
   PtySession session({"ref", "d"}, tree.root(), 25, 80);
@@ -620,6 +654,11 @@ TEST_F(PromptTest, QuestionStaysWholeOnATerminalThatDoesNotReflow) {
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_FALSE(tree.Exists("d/" + name));
 }
+
+// Questions of 79 columns: one of ASCII letters, one whose name holds
+// accented letters (one column, two bytes each).
+INSTANTIATE_TEST_SUITE_P(Names, WithoutReflow,
+                         testing::Values(std::string(52, 'n'), "\u00E9t\u00E9" + std::string(49, 'n')));
 
 // The terminal's settings as the shell had them before the run are the ones
 // it finds again while the program is stopped (by Ctrl+Z at a question, or

@@ -187,6 +187,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    lines.back() == "ERREUR FATALE: Erreur d'E/S du périphérique.",
                "a failing service ends the run through the fatal line");
   }
+  if (failing_call == 0 && list_only && outcome.exit_code == kExitSuccess) {
+    for (const std::string& path : duplicates) {
+      FUZZ_CHECK(Shown(console.output(), path), "a list-only run shows every duplicate");
+    }
+  }
   if (failing_call == 0 && all_asked && outcome.exit_code == kExitSuccess) {
     FUZZ_CHECK(deleted == duplicates, "a clean /Y run deletes every duplicate");
   }

@@ -218,8 +218,10 @@ TEST_F(ScanTest, LongReferenceListingsAreFoundWhole) {
 // Case-blind means true case pairs only: a file specification takes the
 // other case of an accented letter, while ª, º and ÿ take only themselves.
 TEST_F(ScanTest, FileSpecificationsMatchTrueCasePairsOnly) {
-  const std::vector<std::string> names = {"été.txt", "ÉTÉ2.TXT", "ete.txt", "ª1.txt", "A1.txt",
-                                          "º2.txt",  "O2.txt",   "ÿ3.txt",  "Y3.txt", "ÿ4.txt"};
+  const std::vector<std::string> names = {
+      "été.txt", "ÉTÉ2.TXT", "ete.txt", "ª1.txt",  "A1.txt",   "º2.txt",  "O2.txt",
+      "ÿ3.txt",  "Y3.txt",   "ÿ4.txt",  "αβγ.txt", "ΑΒΓ2.TXT", "abg.txt", "жук.doc",
+      "ЖУК2.DOC", "zhuk.doc"};
   struct Case {
     std::string specification;
     std::set<std::string> deleted;
@@ -234,6 +236,12 @@ TEST_F(ScanTest, FileSpecificationsMatchTrueCasePairsOnly) {
       {"ÿ*", {"ÿ3.txt", "ÿ4.txt"}},
       {"y*", {"Y3.txt"}},
       {"?3.TXT", {"ÿ3.txt", "Y3.txt"}},
+      {"ΑΒΓ*", {"αβγ.txt", "ΑΒΓ2.TXT"}},
+      {"αβγ?.txt", {"ΑΒΓ2.TXT"}},
+      {"?βγ.*", {"αβγ.txt"}},
+      {"ЖУК.*", {"жук.doc"}},
+      {"жук*.DOC", {"жук.doc", "ЖУК2.DOC"}},
+      {"???.doc", {"жук.doc"}},
   };
   Files("ref", names);
   for (const Case& c : cases) {
@@ -249,6 +257,18 @@ TEST_F(ScanTest, FileSpecificationsMatchTrueCasePairsOnly) {
 
 // Directories are found case-blind by the same rule.
 TEST_F(ScanTest, DirectoriesAreFoundByTrueCasePairsOnly) {
+  tree.MakeDir("ΦΩΤΟ");
+  tree.MakeDir("Копии");
+  Files("ΦΩΤΟ", {"a", "b"});
+  Files("Копии", {"a", "c"});
+  BinaryRun greek = Run({"φωτο", "копии", "/Y"});
+  EXPECT_EQ(greek.out, kBanner + "копии\\a\n       1 fichier(s) effacé(s).\n");
+  EXPECT_EQ(tree.Names("Копии"), std::set<std::string>{"c"});
+  Files("Копии", {"a"});
+  BinaryRun asked = RunDupezap({"ΦΩΤΟ/", "КОПИИ/"}, {.directory = tree.root(), .input = "o\n"});
+  EXPECT_NE(asked.out.find("Effacer КОПИИ/a (Oui/Non/Tout) ?"), std::string::npos) << asked.out;
+  EXPECT_NE(asked.out.find("       1 fichier(s) effacé(s).\n"), std::string::npos) << asked.out;
+  EXPECT_EQ(tree.Names("Копии"), std::set<std::string>{"c"});
   tree.MakeDir("Élan");
   tree.MakeDir("Nº");
   tree.MakeDir("ÿ");

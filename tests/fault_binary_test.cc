@@ -1,7 +1,7 @@
 // Failures of the system calls of the real binary: a preloaded library of
 // these tests counts the program's calls of openat, fstatat, fstat,
-// getdents64, unlinkat, read and write in a first run, then makes each call
-// in turn fail with each errno of its class. Every run must end through the
+// getdents64, unlinkat, flock, read and write in a first run, then makes
+// each call in turn fail with each errno of its class. Every run must end through the
 // fatal line with the text of the error that the errno maps to (exit code
 // 1), or through the last-resort report (exit code 255), and must delete
 // nothing once the failing call has been made.
@@ -23,7 +23,7 @@
 namespace {
 
 const char* const kCalls[] = {"openat", "fstatat", "fstat", "getdents64",
-                              "unlinkat", "read", "write"};
+                              "unlinkat", "flock", "read", "write"};
 
 // The errnos tried at each call, with the DOS error numbers they may end in:
 // the listing's mapping, the deletion's, or the console's.
@@ -34,6 +34,7 @@ const std::map<std::string, std::vector<std::string>>& ErrnosOfCall() {
       {"fstat", {"EIO", "ENOMEDIUM", "ENXIO"}},
       {"getdents64", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENOENT"}},
       {"unlinkat", {"EIO", "EACCES", "EPERM", "EROFS", "EBUSY", "ETXTBSY", "ENOMEDIUM", "ENOENT"}},
+      {"flock", {"EIO", "ENOLCK", "EWOULDBLOCK"}},
       {"read", {"EIO", "EBADF"}},
       {"write", {"EIO", "ENOSPC", "EPIPE", "EBADF"}},
   };
@@ -76,9 +77,12 @@ std::set<int> ExpectedNumbers(const std::string& call, const std::string& e) {
 }
 
 // Errnos that can mean that an entry is absent, which the services may take
-// as an answer rather than a failure; and a unit that is absent, which
-// naming the deletion directory may meet before its listing does.
-bool MayBeAnAnswer(const std::string& e) { return e == "ENOENT" || e == "ENXIO"; }
+// as an answer rather than a failure; a unit that is absent, which naming
+// the deletion directory may meet before its listing does; and a lock that
+// another run holds, which ends the run with its message before anything.
+bool MayBeAnAnswer(const std::string& e) {
+  return e == "ENOENT" || e == "ENXIO" || e == "EWOULDBLOCK";
+}
 
 struct Scenario {
   const char* title;

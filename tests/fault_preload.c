@@ -1,9 +1,9 @@
 /* A library preloaded into the dupezap binary by the fault tests: it counts
  * the program's calls of openat, fstatat, fstat, getdents64 (through
- * syscall), unlinkat, read and write, and makes a chosen call fail with a
- * chosen errno. It is set up by environment variables:
+ * syscall), unlinkat, flock, read and write, and makes a chosen call fail
+ * with a chosen errno. It is set up by environment variables:
  *   DUPEZAP_FAULT_CALL    the call to fail (openat, fstatat, fstat,
- *                         getdents64, unlinkat, read, write)
+ *                         getdents64, unlinkat, flock, read, write)
  *   DUPEZAP_FAULT_AT      which call of it fails, counted from 1
  *   DUPEZAP_FAULT_ERRNO   the errno, by name (EIO, ENOSPC, ...) or number
  *   DUPEZAP_FAULT_STICKY  when set, every later call of it fails as well
@@ -23,14 +23,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-enum Call { kOpenat, kFstatat, kFstat, kGetdents64, kUnlinkat, kRead, kWrite, kCalls };
+enum Call { kOpenat, kFstatat, kFstat, kGetdents64, kUnlinkat, kFlock, kRead, kWrite, kCalls };
 
-static const char* const kNames[kCalls] = {"openat", "fstatat",  "fstat", "getdents64",
-                                           "unlinkat", "read", "write"};
+static const char* const kNames[kCalls] = {"openat",   "fstatat", "fstat", "getdents64",
+                                           "unlinkat", "flock",   "read",  "write"};
 
 static long counts[kCalls];
 static int chosen = -1;
@@ -47,6 +48,7 @@ static int (*real_openat)(int, const char*, int, ...);
 static int (*real_fstatat)(int, const char*, struct stat*, int);
 static int (*real_fstat)(int, struct stat*);
 static int (*real_unlinkat)(int, const char*, int);
+static int (*real_flock)(int, int);
 static long (*real_syscall)(long, ...);
 
 static int ErrnoByName(const char* text) {
@@ -58,7 +60,8 @@ static int ErrnoByName(const char* text) {
                  {"ENOMEDIUM", ENOMEDIUM}, {"EMEDIUMTYPE", EMEDIUMTYPE}, {"ENXIO", ENXIO},
                  {"ENODEV", ENODEV},   {"EBUSY", EBUSY},       {"ENOENT", ENOENT},
                  {"ETXTBSY", ETXTBSY}, {"EMFILE", EMFILE},     {"ENOMEM", ENOMEM},
-                 {"EBADF", EBADF},     {"EFBIG", EFBIG},       {"EDQUOT", EDQUOT}};
+                 {"EBADF", EBADF},     {"EFBIG", EFBIG},       {"EDQUOT", EDQUOT},
+                 {"ENOLCK", ENOLCK},   {"EWOULDBLOCK", EWOULDBLOCK}};
   for (size_t i = 0; i < sizeof kErrnos / sizeof kErrnos[0]; ++i) {
     if (strcmp(kErrnos[i].name, text) == 0) return kErrnos[i].value;
   }
@@ -74,6 +77,7 @@ static void SetUp(void) {
   real_fstatat = (int (*)(int, const char*, struct stat*, int))dlsym(RTLD_NEXT, "fstatat");
   real_fstat = (int (*)(int, struct stat*))dlsym(RTLD_NEXT, "fstat");
   real_unlinkat = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
+  real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
   real_syscall = (long (*)(long, ...))dlsym(RTLD_NEXT, "syscall");
   const char* call = getenv("DUPEZAP_FAULT_CALL");
   for (int i = 0; call && i < kCalls; ++i) {
@@ -170,6 +174,11 @@ int unlinkat(int at, const char* path, int flags) {
   const int result = real_unlinkat(at, path, flags);
   if (result == 0) Log("unlink", path);
   return result;
+}
+
+int flock(int fd, int operation) {
+  if (Fails(kFlock, fd)) return -1;
+  return real_flock(fd, operation);
 }
 
 long syscall(long number, ...) {

@@ -43,7 +43,7 @@ struct Pipe {
   PlaceDescriptor(err.write_end, 2);
   setsid();  // no controlling terminal: the screen exists only as a model
   if (options.as_ordinary_user) BecomeOrdinaryUser();
-  ExecDupezap(arguments);
+  ExecDupezap(arguments, options.environment);
 }
 
 // Feeds the input and drains both outputs together, so that no pipe fills.
@@ -91,7 +91,8 @@ const std::string& DupezapPath() {
   return path;
 }
 
-void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments) {
+void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments,
+                 const Environment& environment) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -99,12 +100,13 @@ void ExecProgram(const std::string& binary, const std::vector<std::string>& argu
   // The program shows UTF-8 to a terminal of a UTF-8 locale only; the tests
   // read what it shows there, whatever locale they were started in.
   setenv("LC_ALL", "C.UTF-8", 1);
+  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   execv(argv[0], argv.data());
   _exit(127);
 }
 
-void ExecDupezap(const std::vector<std::string>& arguments) {
-  ExecProgram(DupezapPath(), arguments);
+void ExecDupezap(const std::vector<std::string>& arguments, const Environment& environment) {
+  ExecProgram(DupezapPath(), arguments, environment);
 }
 
 BinaryRun RunDupezap(const std::vector<std::string>& arguments, const BinaryOptions& options) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct BinaryRun {
@@ -14,26 +15,33 @@ struct BinaryRun {
   int signal = 0;      // when it was killed by a signal
 };
 
+// Variables set in a child's environment, as (name, value).
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 struct BinaryOptions {
   std::string directory;                // working directory; empty: the test's
   std::optional<std::string> input;     // standard input; nothing: /dev/null
   std::string output_file;              // when set, standard output goes there
   bool as_ordinary_user = false;        // run as TheOrdinaryUser() (ordinary_user.h)
+  Environment environment;              // set last (the locale is C.UTF-8 otherwise)
 };
 
 // The path of the dupezap binary under test.
 const std::string& DupezapPath();
 
 // In a child process: becomes `binary` with these arguments, in the locale
-// C.UTF-8 (exit 127 when it cannot).
-[[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments);
+// C.UTF-8 unless `environment` (set last) says otherwise (exit 127 when it
+// cannot).
+[[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments,
+                              const Environment& environment = {});
 
 // In a child process: makes the open descriptor `fd` the descriptor
 // `target` and closes `fd`; exits 125 when `fd` is not open.
 void PlaceDescriptor(int fd, int target);
 
 // The same with the dupezap binary under test.
-[[noreturn]] void ExecDupezap(const std::vector<std::string>& arguments);
+[[noreturn]] void ExecDupezap(const std::vector<std::string>& arguments,
+                              const Environment& environment = {});
 
 // The lines of an output, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

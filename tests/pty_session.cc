@@ -15,7 +15,7 @@
 #include "tests/binary_runner.h"
 
 PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& directory,
-                       int rows, int columns) {
+                       int rows, int columns, const Environment& environment) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -33,7 +33,7 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     dup2(slave_, 2);
     close(master_);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
-    ExecDupezap(arguments);
+    ExecDupezap(arguments, environment);
   }
 }
 

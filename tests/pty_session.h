@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/binary_runner.h"
+
 class PtySession {
  public:
   PtySession(const std::vector<std::string>& arguments, const std::string& directory,
-             int rows = 25, int columns = 80);
+             int rows = 25, int columns = 80, const Environment& environment = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -167,7 +167,9 @@ int TmuxScreen::ProgramPid() {
 }
 
 std::string TmuxScreen::Tmux(const std::string& arguments) {
-  return Capture("tmux -S " + Quote(socket_) + " " + arguments + " 2>/dev/null");
+  // The server and the programs in its panes run in a UTF-8 locale, whatever
+  // the tests were started in.
+  return Capture("LC_ALL=C.UTF-8 tmux -u -S " + Quote(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxScreen::Keys(const std::vector<std::string>& keys) {

@@ -14,10 +14,10 @@ namespace {
 // A line editor at a place of a screen, its output shown on a test terminal.
 class Session {
  public:
-  Session(int width, int height, int row, int column)
+  Session(int width, int height, int row, int column, LineEditor::ShowCharacter show = nullptr)
       : screen_(width, height), terminal_(width, height, row, column) {
     screen_.Place(row, column);
-    editor_ = std::make_unique<LineEditor>(screen_);
+    editor_ = std::make_unique<LineEditor>(screen_, std::move(show));
     start_row_ = row;
     start_column_ = column;
     Show();
@@ -213,6 +213,23 @@ TEST(LineEditor, WideCharactersWrapAtEveryRowOfANarrowScreen) {
   session.Type({"\r"});
   EXPECT_EQ(session.terminal().row(), 5);
   EXPECT_EQ(session.terminal().column(), 1);
+}
+
+// A terminal of another character set shows some characters as several: the
+// editor lays them out as shown and still edits the typed character whole.
+TEST(LineEditor, TransliteratedCharactersAreEditedWhole) {
+  Session session(9, 5, 1, 6, [](std::string_view typed) {
+    return typed == "€" ? std::string("EUR") : std::string(typed);
+  });
+  session.Type({"a€b"});
+  EXPECT_EQ(session.editor().line(), "a€b");
+  EXPECT_EQ(session.terminal().Row(1), "     aEUR");
+  EXPECT_EQ(session.terminal().Row(2), "b");
+  session.Type({kLeft, kBackspace});
+  EXPECT_EQ(session.editor().line(), "ab");
+  EXPECT_EQ(session.terminal().Row(1), "     ab");
+  EXPECT_EQ(session.terminal().Row(2), "");
+  EXPECT_EQ(session.terminal().column(), 7);
 }
 
 TEST(LineEditor, AnswerRightAfterAQuestionInTheLastColumnWraps) {

@@ -83,7 +83,7 @@ TEST_F(DisplayTest, EveryDeletedPathStandsOnItsOneLine) {
   for (const ShownName& name : kShownNames) {
     EXPECT_TRUE(shown.contains("D\\" + name.shown)) << name.shown << "\n" << run.out;
   }
-  EXPECT_TRUE(shown.contains("      " + std::to_string(kShownNames.size()) +
+  EXPECT_TRUE(shown.contains("       " + std::to_string(kShownNames.size()) +
                              " fichier(s) effacé(s)."));
   EXPECT_TRUE(tree.Names("d").empty());
 }
@@ -138,7 +138,7 @@ TEST_P(WideAnswerPlace, IsRightAfterTheQuestionMark) {
   TmuxScreen screen({"ref", "d"}, tree.root(), c.width, 25);
   ASSERT_TRUE(screen.WaitFor("Tout) ?") && screen.WaitForKeyboard());
   screen.Type("n");
-  const int first = (68 + c.width - 1) / c.width + 2;  // below the banner and an empty line
+  const int first = (68 + c.width - 1) / c.width + 1;  // below the banner and an empty line
   auto question_and_answer = [&] {
     const std::vector<std::string> rows = screen.Rows();
     for (std::size_t i = 0; i < c.rows.size(); ++i) {

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"non\r", false, 1, 0}, AnswerCase{"t\r", true, 1, 0},
                     AnswerCase{"tout\r", true, 1, 0}, AnswerCase{"   \to\r", true, 1, 0},
                     AnswerCase{"\xC2\xBA\r", true, 1, 0},  // º answers yes
+                    // Any character can be typed and edited; only what
+                    // upper-cases to O, N or T means something.
+                    AnswerCase{"€\x7fo\r", true, 1, 0}, AnswerCase{"日本\x7f\x7fn\r", false, 1, 0},
+                    AnswerCase{"日\rn\r", false, 2, 0}, AnswerCase{"ô\rn\r", false, 2, 0},
+                    AnswerCase{"ÿ\rª\rn\r", false, 3, 0},
+                    AnswerCase{std::string("😀o") + "\x1b[D\x1b[D\x1b[3~\r", true, 1, 0},
                     AnswerCase{"x\rn\r", false, 2, 0}, AnswerCase{"\rn\r", false, 2, 0},
                     AnswerCase{"o,n\rn\r", false, 1, 1},
                     AnswerCase{"nx\x7f\x7fo\r", true, 1, 0},         // Backspace

@@ -1,4 +1,4 @@
-// The banner line and the usage screen, in code page 850.
+// The banner line and the usage screen.
 #pragma once
 
 #include <vector>

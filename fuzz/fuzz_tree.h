@@ -27,18 +27,18 @@ class FuzzTree {
   void Build(MemoryFileSystem& files) const;
 
   // The host directory (its real path, links resolved) that the directory
-  // part `directory` of a DOS path names (code page 850, drive and
-  // separators included); nothing when none does.
+  // part `directory` of a DOS path names (drive and separators included);
+  // nothing when none does.
   std::optional<std::string> ResolveDirectory(const std::string& directory) const;
 
-  // The code page 850 names that a listing of `pattern` should give: the
+  // The names that a listing of `pattern` should give: the
   // visible ordinary files of its directory that its last component takes.
   std::set<std::string> ExpectedListing(const std::string& pattern) const;
 
   // The host paths of the entries that exist in `files` now.
   std::set<std::string> Present(const MemoryFileSystem& files) const;
 
-  // The host path of the visible ordinary file `name` (code page 850) of
+  // The host path of the visible ordinary file `name` of
   // host directory `directory`, when there is one.
   std::optional<std::string> OrdinaryFile(const std::string& directory,
                                           const std::string& name) const;

@@ -1,4 +1,4 @@
-// The catalogue of French error texts, in code page 850.
+// The catalogue of French error texts.
 #pragma once
 
 #include <cstdint>

@@ -11,8 +11,8 @@
 #include "platform/host_errors.h"
 #include "platform/text.h"
 
-// The host names in `directory` (those with a code page 850 form) that agree
-// with `name` ignoring letter case (FoldCase), in byte order.
+// The host names in `directory` that agree with `name` ignoring letter case
+// (FoldCase), in byte order.
 std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text& name,
                                            HostErrorMapping mapping);
 

@@ -12,5 +12,5 @@ bool Listing::WasRemoved(std::string_view host_name) const {
 
 bool Listing::IsOrdinaryFile(std::string_view host_name, HostFileType type) {
   if (type != HostFileType::kUnknown) return type == HostFileType::kRegular;
-  return IsOrdinaryFileEntry(directory_->host(), std::string(host_name));
+  return IsOrdinaryFileEntry(directory_->host(), host_name);
 }

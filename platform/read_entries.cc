@@ -61,7 +61,7 @@ std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::strin
   return status;
 }
 
-bool IsOrdinaryFileEntry(HostDirectory& directory, const std::string& host_name) {
+bool IsOrdinaryFileEntry(HostDirectory& directory, std::string_view host_name) {
   const std::optional<HostFileStatus> status =
       StatIfPresent(directory, host_name, ListingErrorNumber);
   return status && status->type == HostFileType::kRegular;

@@ -30,7 +30,7 @@ std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::strin
 
 // Whether entry `host_name` is an ordinary file, a link not followed; a
 // missing entry is not. Other failures throw DosError as a listing does.
-bool IsOrdinaryFileEntry(HostDirectory& directory, const std::string& host_name);
+bool IsOrdinaryFileEntry(HostDirectory& directory, std::string_view host_name);
 
 // Throws the DosError that `mapping` gives for a nonzero `error`.
 void ThrowOnHostError(int error, HostErrorMapping mapping);

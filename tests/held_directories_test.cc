@@ -92,15 +92,15 @@ TEST_F(HeldDirectoriesTest, ARenameLoopRacingTheChecksNeverCostsAReferenceFile) 
       std::rename(away.c_str(), del.c_str());
     }
   });
+  // At least 50 runs, and up to 400 while the time allows.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
   int runs = 0;
-  for (; runs < 400 && std::chrono::steady_clock::now() < until; ++runs) {
+  for (; runs < 50 || (runs < 400 && std::chrono::steady_clock::now() < until); ++runs) {
     const ChildEnd end = RunChild(Spec({"ref", "del", "/Y"}, "out"));
     EXPECT_TRUE(end.exit_code == 0 || end.exit_code == 2) << end.exit_code << ReadFile(tree.Path("out"));
   }
   stop = true;
   racer.join();
-  EXPECT_GE(runs, 20);
   EXPECT_EQ(tree.Names("ref"), std::set<std::string>(names.begin(), names.end()));
   EXPECT_TRUE(tree.Names("del").empty());
 }

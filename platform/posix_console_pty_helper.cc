@@ -55,11 +55,13 @@ void Run(const std::string& mode, Console& console) {
     // the output holds by then was written while the run went on.
     for (int i = 0; i < 300; ++i) console.PrintLine(std::string(19, 'h'));
     std::raise(SIGSTOP);
-  } else if (mode == "busy") {
-    // Half a second of work with no line read, then a line.
+  } else if (mode == "busy" || mode == "busy-then-line") {
+    // Half a second of work with no line read; then, in the second mode, a
+    // line read.
     console.PrintLine("BUSY");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     console.PrintLine("DONE");
+    if (mode == "busy-then-line") console.PrintLine("LINE " + Hex(console.ReadLine("")));
   } else if (mode == "key") {
     console.PrintLine("READY");
     console.WaitForKey();

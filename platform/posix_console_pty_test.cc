@@ -344,6 +344,23 @@ TEST_F(ConsoleAtTerminal, NewWindowSizeShowsTheLineAgainAndLeavesTheOutputAlone)
   ExpectSettingsAsBefore();
 }
 
+// Keys typed while no line is read are not echoed by the terminal, and stay
+// for the next line read, which shows them.
+TEST_F(ConsoleAtTerminal, KeysTypedWhileNoLineIsReadAreNotEchoed) {
+  Start("busy-then-line");
+  ASSERT_TRUE(ReadUntil("BUSY"));
+  Type("ab");
+  ASSERT_TRUE(ReadUntil("DONE"));
+  EXPECT_EQ(seen_.substr(0, seen_.find("DONE")).find("ab"), std::string::npos) << seen_;
+  ASSERT_TRUE(WaitForRawMode());
+  Type("c\r");
+  ASSERT_TRUE(ReadUntil("LINE"));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(Screen().Row(3), "abc");
+  EXPECT_EQ(Screen().Row(4), "LINE 616263");
+  ExpectSettingsAsBefore();
+}
+
 // No line is read: a new window size shows nothing.
 TEST_F(ConsoleAtTerminal, NewWindowSizeWhileNoLineIsReadShowsNothing) {
   Start("busy");

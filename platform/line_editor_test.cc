@@ -337,7 +337,7 @@ TEST(LineEditor, RedrawAtCursorShowsTheWholeLineWithTheCursorInPlace) {
     // The window changes size; the question is shown again, its end where
     // the answer then starts.
     screen.Resize(c.width, 25);
-    TestTerminal fresh(c.width, 25, 7, c.width == c.column ? c.column : c.column);
+    TestTerminal fresh(c.width, 25, 7, c.column);
     screen.Place(7, c.column);
     if (c.width == c.column) {
       fresh.Feed("q");
@@ -347,7 +347,9 @@ TEST(LineEditor, RedrawAtCursorShowsTheWholeLineWithTheCursorInPlace) {
     fresh.Feed(editor.TakeOutput());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
       std::string shown = fresh.Row(7 + static_cast<int>(i));
-      if (i == 0) shown = shown.substr(std::min(shown.size(), static_cast<std::size_t>(c.column - 1)));
+      if (i == 0) {
+        shown = shown.substr(std::min(shown.size(), static_cast<std::size_t>(c.column - 1)));
+      }
       EXPECT_EQ(shown, c.rows[i]) << c.width << " row " << i;
     }
     EXPECT_EQ(fresh.row(), c.cursor_row) << c.width;

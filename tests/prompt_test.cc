@@ -573,8 +573,10 @@ TEST_F(PromptTest, StopAtAQuestionShowsItAgainAfterFg) {
 // the answer stand again on a fresh line, laid out for the new width, with
 // the cursor in its place; several sizes in a row give one question more;
 // and the answer goes on as typed.
-TEST_F(PromptTest, QuestionIsShownAgainForEachNewWindowSize) {
-  const std::string name(52, 'n');
+class NewWindowSize : public PromptTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(NewWindowSize, ShowsTheQuestionAgain) {
+  const std::string name = GetParam();
   Duplicates({name});
   const std::string question = "Effacer D\\" + name + kQuestionEnd;
   const int height = 60;
@@ -607,6 +609,11 @@ TEST_F(PromptTest, QuestionIsShownAgainForEachNewWindowSize) {
   EXPECT_EQ(screen.WaitForExit(), 0);
   EXPECT_FALSE(tree.Exists("d/" + name));
 }
+
+// Questions of 79 columns, of ASCII letters or with two wide characters.
+INSTANTIATE_TEST_SUITE_P(Names, NewWindowSize,
+                         testing::Values(std::string(52, 'n'),
+                                         "\u65E5\u672C" + std::string(48, 'n')));
 
 // The same resizes on a terminal that does not reflow its lines, as xterm or
 // the Linux console: what the program wrote, replayed on such a terminal
@@ -662,9 +669,12 @@ TEST_P(WithoutReflow, QuestionStaysWhole) {
 }
 
 // Questions of 79 columns: one of ASCII letters, one whose name holds
-// accented letters (one column, two bytes each).
+// accented letters (one column, two bytes each), one whose name opens with
+// two wide characters (two columns each).
 INSTANTIATE_TEST_SUITE_P(Names, WithoutReflow,
-                         testing::Values(std::string(52, 'n'), "\u00E9t\u00E9" + std::string(49, 'n')));
+                         testing::Values(std::string(52, 'n'),
+                                         "\u00E9t\u00E9" + std::string(49, 'n'),
+                                         "\u65E5\u672C" + std::string(48, 'n')));
 
 // The terminal's settings as the shell had them before the run are the ones
 // it finds again while the program is stopped (by Ctrl+Z at a question, or

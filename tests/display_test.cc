@@ -214,8 +214,8 @@ const std::string& Latin1LocalePath() {
     const std::string command = "localedef -i fr_FR -f ISO-8859-1 " + folder.Path("fr_FR.ISO-8859-1") +
                                 " >/dev/null 2>&1";
     // localedef warns (exit 1) about what its sources leave out; the locale
-    // is made all the same.
-    std::system(command.c_str());
+    // is made all the same, so its exit code says nothing.
+    [[maybe_unused]] const int warned = std::system(command.c_str());
     return folder.root();
   }();
   return path;

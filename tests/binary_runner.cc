@@ -42,7 +42,9 @@ struct Pipe {
                   1);
   PlaceDescriptor(err.write_end, 2);
   setsid();  // no controlling terminal: the screen exists only as a model
-  if (options.as_ordinary_user) BecomeOrdinaryUser();
+  if (options.as_ordinary_user) {
+    ExecProgramAsOrdinaryUser(DupezapPath(), arguments, options.environment);
+  }
   ExecDupezap(arguments, options.environment);
 }
 
@@ -91,8 +93,12 @@ const std::string& DupezapPath() {
   return path;
 }
 
-void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments,
-                 const Environment& environment) {
+namespace {
+
+// Becomes the program, found by its path or, when `fd` is open, the one
+// opened there.
+[[noreturn]] void Exec(int fd, const std::string& binary, const std::vector<std::string>& arguments,
+                       const Environment& environment) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -101,8 +107,28 @@ void ExecProgram(const std::string& binary, const std::vector<std::string>& argu
   // read what it shows there, whatever locale they were started in.
   setenv("LC_ALL", "C.UTF-8", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-  execv(argv[0], argv.data());
+  if (fd >= 0) {
+    fexecve(fd, argv.data(), environ);
+  } else {
+    execv(argv[0], argv.data());
+  }
   _exit(127);
+}
+
+}  // namespace
+
+void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments,
+                 const Environment& environment) {
+  Exec(-1, binary, arguments, environment);
+}
+
+void ExecProgramAsOrdinaryUser(const std::string& binary, const std::vector<std::string>& arguments,
+                               const Environment& environment) {
+  if (!RunsAsRoot()) Exec(-1, binary, arguments, environment);
+  const int fd = open(binary.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) _exit(127);
+  BecomeOrdinaryUser();
+  Exec(fd, binary, arguments, environment);
 }
 
 void ExecDupezap(const std::vector<std::string>& arguments, const Environment& environment) {

@@ -35,6 +35,13 @@ const std::string& DupezapPath();
 [[noreturn]] void ExecProgram(const std::string& binary, const std::vector<std::string>& arguments,
                               const Environment& environment = {});
 
+// The same as TheOrdinaryUser() (ordinary_user.h) when the suite runs as
+// root. The program is opened before root is left, so that it runs even from
+// a folder that user cannot reach (a build under /root).
+[[noreturn]] void ExecProgramAsOrdinaryUser(const std::string& binary,
+                                            const std::vector<std::string>& arguments,
+                                            const Environment& environment = {});
+
 // In a child process: makes the open descriptor `fd` the descriptor
 // `target` and closes `fd`; exits 125 when `fd` is not open.
 void PlaceDescriptor(int fd, int target);

@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "tests/binary_runner.h"
-#include "tests/ordinary_user.h"
 #include "tests/temp_base.h"
 
 namespace {
@@ -38,7 +37,7 @@ namespace {
   }
   setsid();  // no controlling terminal
   signal(SIGPIPE, SIG_DFL);
-  if (spec.as_ordinary_user) BecomeOrdinaryUser();
+  if (spec.as_ordinary_user) ExecProgramAsOrdinaryUser(spec.binary, spec.arguments);
   ExecProgram(spec.binary, spec.arguments);
 }
 

@@ -90,7 +90,11 @@ check() {
 }
 contains() { [[ $1 == *"$2"* ]]; }
 
-install_deps=$source_dir/scripts/install-deps
+# Copies of the scripts, which nobody reaches wherever the sources lie.
+mkdir -p "$work/repo/scripts"
+cp "$source_dir/scripts/install-deps" "$source_dir/scripts/test" "$work/repo/scripts/"
+chmod -R a+rX "$work/repo"
+install_deps=$work/repo/scripts/install-deps
 
 if [[ $side == user ]]; then
     missing tmux
@@ -111,7 +115,7 @@ if [[ $side == user ]]; then
     check "nothing missing: success, and nothing said" eval '[[ $status -eq 0 && -z $out ]]'
 
     missing tmux
-    run user "$source_dir/scripts/test"
+    run user "$work/repo/scripts/test"
     check "scripts/test fails without tmux" test "$status" -ne 0
     check "scripts/test prints the apt-get line" \
         contains "$out" "sudo apt-get install --no-install-recommends tmux"
@@ -138,7 +142,7 @@ elif [[ $side == root ]]; then
     check "and prints the apt-get line" \
         contains "$out" "apt-get install --no-install-recommends tmux"
 
-    FAKE_APT_FAILS=1 run root "$source_dir/scripts/test"
+    FAKE_APT_FAILS=1 run root "$work/repo/scripts/test"
     check "scripts/test fails when tmux cannot be installed" test "$status" -ne 0
     check "scripts/test prints the apt-get line" \
         contains "$out" "apt-get install --no-install-recommends tmux"

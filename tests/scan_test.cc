@@ -187,6 +187,8 @@ TEST_P(ClosedDirectory, EndsTheRunThroughTheFatalLineAndDeletesNothing) {
   ASSERT_FALSE(lines.empty()) << run.err;
   EXPECT_EQ(lines.back().rfind("ERREUR FATALE: ", 0), 0u) << run.out;
   EXPECT_EQ(run.exit_code, 1);
+  // Opened again, so that a suite that is not root can look inside.
+  ASSERT_EQ(chmod(tree.Path(GetParam().directory).c_str(), 0755), 0);
   EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a", "b", "c"}));
   EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{"a", "b"}));
 }

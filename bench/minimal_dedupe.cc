@@ -1,9 +1,14 @@
-// minimal_dedupe REF DEL [--keep]: the physical minimum of the job that the
-// benchmark gives dupezap. Lists each directory once, keeps the reference
-// names in a hash set and unlinks the deletion directory's files whose names
-// are in it; with --keep it only lists and looks up. Prints the count.
+// minimal_dedupe REF DEL [--keep | --checked]: the physical minimum of the
+// job that the benchmark gives dupezap. Lists each directory once, keeps the
+// reference names in a hash set and unlinks the deletion directory's files
+// whose names are in it; with --keep it only lists and looks up. With
+// --checked it also makes the system calls that dupezap's checks make per
+// duplicate (a stat of the duplicate and of its reference copy before the
+// unlink, a stat of the duplicate after it), to show what they cost. Prints
+// the count.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +17,8 @@
 #include <unordered_set>
 
 namespace {
+
+enum class Mode { kDelete, kKeep, kChecked };
 
 bool ReadNames(const char* path, std::unordered_set<std::string>& names) {
   DIR* dir = opendir(path);
@@ -23,16 +30,33 @@ bool ReadNames(const char* path, std::unordered_set<std::string>& names) {
   return true;
 }
 
-// The number of files of `path` named in `names`, each unlinked unless
-// `keep`; -1 on failure.
-long SettleDuplicates(const char* path, const std::unordered_set<std::string>& names, bool keep) {
+bool Present(int directory, const char* name) {
+  struct stat status;
+  return fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Unlinks `name` from `directory`, with the checks when `mode` asks for them;
+// false on failure.
+bool Settle(int directory, int reference, const char* name, Mode mode) {
+  if (mode == Mode::kKeep) return true;
+  if (mode == Mode::kChecked && (!Present(directory, name) || !Present(reference, name))) {
+    return false;
+  }
+  if (unlinkat(directory, name, 0) != 0) return false;
+  return mode != Mode::kChecked || !Present(directory, name);
+}
+
+// The number of files of `path` named in `names`, each settled as `mode`
+// says; -1 on failure.
+long SettleDuplicates(const char* path, int reference,
+                      const std::unordered_set<std::string>& names, Mode mode) {
   DIR* dir = opendir(path);
   if (dir == nullptr) return -1;
   long count = 0;
   while (dirent* entry = readdir(dir)) {
     if (entry->d_type != DT_REG) continue;
     if (!names.contains(entry->d_name)) continue;
-    if (!keep && unlinkat(dirfd(dir), entry->d_name, 0) != 0) return -1;
+    if (!Settle(dirfd(dir), reference, entry->d_name, mode)) return -1;
     ++count;
   }
   closedir(dir);
@@ -42,14 +66,19 @@ long SettleDuplicates(const char* path, const std::unordered_set<std::string>& n
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool keep = argc > 3 && std::strcmp(argv[3], "--keep") == 0;
   if (argc < 3) {
-    std::fprintf(stderr, "usage: minimal_dedupe REF DEL [--keep]\n");
+    std::fprintf(stderr, "usage: minimal_dedupe REF DEL [--keep | --checked]\n");
     return 2;
   }
+  Mode mode = Mode::kDelete;
+  if (argc > 3 && std::strcmp(argv[3], "--keep") == 0) mode = Mode::kKeep;
+  if (argc > 3 && std::strcmp(argv[3], "--checked") == 0) mode = Mode::kChecked;
   std::unordered_set<std::string> names;
   if (!ReadNames(argv[1], names)) return 1;
-  const long count = SettleDuplicates(argv[2], names, keep);
+  const int reference = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (reference < 0) return 1;
+  const long count = SettleDuplicates(argv[2], reference, names, mode);
+  close(reference);
   if (count < 0) return 1;
   std::printf("%ld\n", count);
   return 0;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/utf8_char.h"
+#include "platform/shared/utf8_char.h"
 
 namespace {
 

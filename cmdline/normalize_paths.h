@@ -3,7 +3,7 @@
 // they are shown (upper-cased) and as they were typed (looked up).
 #pragma once
 
-#include "main/run_state.h"
+#include "state/run_state.h"
 
 // Rewrites RefPattern and DelPattern in place, sets DelPrefix, and sets
 // TypedRefPattern and TypedDelPattern by the same rules from the typed

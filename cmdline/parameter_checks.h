@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "main/run_state.h"
-#include "platform/console.h"
+#include "state/run_state.h"
+#include "platform/console/console.h"
 
 // Help or version request, missing parameter, "*" in the deletion directory.
 // Sets RefPattern and DelPattern from slots 1 and 2.

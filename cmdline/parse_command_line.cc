@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_error.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

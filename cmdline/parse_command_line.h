@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/run_state.h"
+#include "state/run_state.h"
 
 // Argument N fills slot N, whatever blanks it holds; an argument that is
 // empty or only blanks and tabs leaves its slot empty; arguments past the

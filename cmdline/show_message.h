@@ -2,8 +2,8 @@
 // screen, and ends the run.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/text.h"
+#include "platform/console/console.h"
+#include "platform/shared/text.h"
 
 // With a text: prints it and ends the run with exit code 2. With the empty
 // text: prints the usage screen and ends the run with exit code 0.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/display_text.h"
+#include "platform/console/display_text.h"
 
 const Text& BannerLine() {
   static const Text banner =

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/shared/text.h"
 
 // The line that begins every normal run and the usage screen.
 const Text& BannerLine();

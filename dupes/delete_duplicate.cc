@@ -1,7 +1,7 @@
 #include "dupes/delete_duplicate.h"
 
 #include "dupes/duplicate_check.h"
-#include "platform/dos_error.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

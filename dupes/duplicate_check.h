@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "main/run_context.h"
+#include "dupes/run_context.h"
 
 // The duplicate's state in the deletion directory when both still stand;
 // FileState::kNone when either went or is no ordinary file any more (the

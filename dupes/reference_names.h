@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "dupes/name_set.h"
-#include "platform/file_system.h"
-#include "platform/text.h"
+#include "platform/files/file_system.h"
+#include "platform/shared/text.h"
 
 struct ReferenceNames {
   bool built = false;

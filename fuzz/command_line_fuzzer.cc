@@ -18,9 +18,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
-#include "platform/display_text.h"
-#include "platform/dos_error.h"
-#include "platform/scripted_console.h"
+#include "platform/console/display_text.h"
+#include "platform/shared/dos_error.h"
+#include "platform/console/scripted_console.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/display_text.h"
-#include "platform/screen_model.h"
-#include "platform/terminal_charset.h"
-#include "platform/test_terminal.h"
-#include "platform/upper_case.h"
+#include "platform/console/display_text.h"
+#include "platform/console/screen_model.h"
+#include "platform/console/terminal_charset.h"
+#include "platform/console/test_terminal.h"
+#include "platform/console/upper_case.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/key_decoder.h"
-#include "platform/line_editor.h"
-#include "platform/read_answer.h"
-#include "platform/screen_model.h"
-#include "platform/test_terminal.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/line_editor.h"
+#include "platform/console/read_answer.h"
+#include "platform/console/screen_model.h"
+#include "platform/console/test_terminal.h"
 
 namespace {
 

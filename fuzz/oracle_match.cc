@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/case_fold.h"
+#include "platform/files/case_fold.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "fuzz/oracle_match.h"
-#include "platform/dos_error.h"
-#include "platform/dos_path.h"
-#include "platform/wildcard_match.h"
+#include "platform/shared/dos_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/wildcard_match.h"
 
 namespace {
 

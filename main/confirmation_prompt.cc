@@ -2,8 +2,8 @@
 
 #include "dupes/delete_duplicate.h"
 #include "dupes/duplicate_check.h"
-#include "platform/read_answer.h"
-#include "platform/upper_case.h"
+#include "platform/console/read_answer.h"
+#include "platform/console/upper_case.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (Oui/Non/Tout) ?", the answer typed right after the "?".
 #pragma once
 
-#include "main/run_context.h"
+#include "dupes/run_context.h"
 
 // Deletes (answer O), keeps (N), or deletes and stops asking for the rest of
 // the run (T); asks again on any other answer.

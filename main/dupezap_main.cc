@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "main/run.h"
-#include "platform/break_monitor.h"
-#include "platform/posix_console.h"
-#include "platform/posix_file_system.h"
+#include "platform/shared/break_monitor.h"
+#include "platform/console/posix_console.h"
+#include "platform/files/posix_file_system.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "main/error_text.h"
 
-#include "platform/dos_error.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

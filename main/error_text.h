@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "platform/shared/text.h"
 
 // 0 gives the empty text; a negative number is itself a failure (DosError 5);
 // a number without a text of its own gives "Erreur non imprimable".

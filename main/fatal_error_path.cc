@@ -6,7 +6,7 @@
 #include "cmdline/run_end.h"
 #include "main/error_text.h"
 #include "main/key_prompt.h"
-#include "platform/break_request.h"
+#include "platform/shared/break_request.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // line itself fails, the last-resort report.
 #pragma once
 
-#include "platform/console.h"
-#include "platform/dos_error.h"
+#include "platform/console/console.h"
+#include "platform/shared/dos_error.h"
 
 // Prints "ERREUR FATALE: ", the error's text and "." and gives exit code 1.
 // A failure while it does so gives the last-resort report (and the key

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/break_request.h"
+#include "platform/shared/break_request.h"
 
 int ShowKeyPrompt(Console& console) noexcept {
   try {

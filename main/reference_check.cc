@@ -3,8 +3,8 @@
 #include "cmdline/normalize_paths.h"
 #include "cmdline/parameter_checks.h"
 #include "cmdline/show_message.h"
-#include "platform/dos_error.h"
-#include "platform/wildcard_match.h"
+#include "platform/shared/dos_error.h"
+#include "platform/files/wildcard_match.h"
 
 namespace {
 

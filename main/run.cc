@@ -10,11 +10,11 @@
 #include "main/fatal_error_path.h"
 #include "main/key_prompt.h"
 #include "main/reference_check.h"
-#include "main/run_context.h"
+#include "dupes/run_context.h"
 #include "main/scan_loop.h"
 #include "main/summary.h"
-#include "platform/break_request.h"
-#include "platform/dos_error.h"
+#include "platform/shared/break_request.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "platform/console/console.h"
+#include "platform/files/file_system.h"
 
 struct RunOutcome {
   int exit_code = 0;

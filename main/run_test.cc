@@ -7,11 +7,11 @@
 #include <csignal>
 
 #include "main/error_text.h"
-#include "platform/break_monitor.h"
-#include "platform/dos_error.h"
-#include "platform/forwarding_file_system.h"
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/dos_error.h"
+#include "platform/files/forwarding_file_system.h"
+#include "platform/files/memory_file_system.h"
+#include "platform/console/scripted_console.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
-#include "platform/dos_error.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 // (with or without asking) or, in a list-only run, shown.
 #pragma once
 
-#include "main/run_context.h"
+#include "dupes/run_context.h"
 
 void ScanDeletionDirectory(RunContext& run);

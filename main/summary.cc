@@ -1,7 +1,7 @@
 #include "main/summary.h"
 
 #include "cmdline/run_end.h"
-#include "platform/number_text.h"
+#include "platform/console/number_text.h"
 
 int PrintSummary(RunContext& run) {
   const RunState& state = run.state;

@@ -16,11 +16,11 @@
 #include "main/error_text.h"
 #include "main/fatal_error_path.h"
 #include "main/run.h"
-#include "platform/dos_error.h"
-#include "platform/forwarding_file_system.h"
-#include "platform/host_errors.h"
-#include "platform/memory_file_system.h"
-#include "platform/scripted_console.h"
+#include "platform/shared/dos_error.h"
+#include "platform/files/forwarding_file_system.h"
+#include "platform/files/host_errors.h"
+#include "platform/files/memory_file_system.h"
+#include "platform/console/scripted_console.h"
 #include "tests/test_name.h"
 
 namespace {

@@ -1,0 +1,30 @@
+// What every stage of a run works on: the shared state, the directories held
+// since the checks, the reference names read so far, and the platform
+// services.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dupes/reference_names.h"
+#include "state/run_state.h"
+#include "platform/console/console.h"
+#include "platform/files/file_system.h"
+
+struct RunContext {
+  RunContext(FileSystem& file_system, Console& console_services)
+      : files(file_system), console(console_services) {}
+
+  RunState state;
+  // Resolved once, at the checks, and acted on for the rest of the run.
+  std::shared_ptr<HeldDirectory> reference;
+  // nullptr when the deletion directory named nothing at the checks: its
+  // listing is then empty for the whole run.
+  std::shared_ptr<HeldDirectory> deletion;
+  // The error that resolving the deletion directory met (a malformed path, a
+  // drive that does not exist), raised when the scan lists it; 0 for none.
+  int16_t deletion_failure = 0;
+  ReferenceNames references;
+  FileSystem& files;
+  Console& console;
+};

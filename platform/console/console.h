@@ -1,0 +1,66 @@
+// The console services that the program's logic uses: lines of UTF-8 text on
+// an 80-column-style screen (or a redirected output), the screen cursor, and
+// one edited line of keyboard (or redirected) input. Texts are shown as
+// display_text.h says: a byte that is not part of valid UTF-8 and every
+// control character, a line feed included, show as U+FFFD, so that a text
+// given to PrintLine stays one line; line ends are PrintLine's own. Failures
+// are thrown as DosError; a break request noticed inside a call is thrown as
+// BreakRequest.
+#pragma once
+
+#include "platform/shared/text.h"
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Writes `text` at the cursor, then a line end.
+  virtual void PrintLine(const Text& text) = 0;
+
+  // Writes `text` at the cursor with no line end.
+  virtual void Write(const Text& text) = 0;
+
+  // Writes out what a redirected output holds back. Output to a terminal is
+  // never held back; redirected output is written in blocks of a few
+  // thousand bytes, and what is held back goes out before the input is read,
+  // at Flush and with the report of a failure.
+  virtual void Flush() = 0;
+
+  // The screen cursor's row, counted from 1. Right after PrintLine, one less
+  // is the row where the text ended.
+  virtual int CursorRow() = 0;
+
+  // The screen's width in columns.
+  virtual int ScreenWidth() = 0;
+
+  // How many columns of its last row `text` takes on the screen when it is
+  // printed from column 1 at the screen's width: from 1 to ScreenWidth()
+  // (each character as wide as the terminal shows it; a wide character that
+  // does not fit the rest of a row goes to the next), 0 for an empty text.
+  virtual int ColumnsOnLastRow(const Text& text) = 0;
+
+  // Puts the screen cursor at `row`, `column` (both from 1). Out of the
+  // screen: DosError 5.
+  virtual void MoveCursor(int row, int column) = 0;
+
+  // Reads one line typed at the cursor (edited, echoed), or one line of
+  // redirected input, without its line end: UTF-8 as typed, or the bytes of
+  // the redirected line as they stand. Redirected input that has ended
+  // before any character: DosError 62. `question` is what the line answers,
+  // as it stands on the screen in front of the cursor (empty for none): when
+  // the screen can no longer be trusted while the line is typed (the program
+  // went on after a stop, the window changed size), it is shown again on a
+  // fresh line, with the line typed so far behind it.
+  virtual Text ReadLine(const Text& question) = 0;
+
+  virtual bool OutputRedirected() = 0;
+  virtual bool InputRedirected() = 0;
+
+  // The key prompt's wait: discards keys typed ahead, waits for one key (not
+  // echoed), discards again.
+  virtual void WaitForKey() = 0;
+
+  // Writes the last-resort report: to the output when it can, else to the
+  // host's error stream. Its line feeds are line ends. Never throws.
+  virtual void WriteLastResort(const Text& text) noexcept = 0;
+};

@@ -1,0 +1,403 @@
+#include "platform/console/posix_console.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/shared/break_monitor.h"
+#include "platform/console/cursor_motion.h"
+#include "platform/console/display_text.h"
+#include "platform/shared/dos_error.h"
+#include "platform/console/fd_io.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/line_editor.h"
+#include "platform/console/screen_model.h"
+#include "platform/console/terminal_charset.h"
+#include "platform/console/terminal_modes.h"
+
+namespace {
+
+// How long the rest of an escape sequence may take to follow its ESC.
+constexpr int kSequenceWaitMs = 50;
+// How long the window's size must stay the same before a line read is shown
+// anew for it: a window dragged to a new size changes it many times.
+constexpr int kSettleMs = 100;
+// Redirected output held back before it is written.
+constexpr std::size_t kOutputHeldBack = 4096;
+// Enough bytes of a redirected line for the 255 characters that it keeps:
+// no UTF-8 character takes more than four bytes.
+constexpr std::size_t kRawLineLimit = 4 * LineEditor::kMaxLength;
+
+volatile sig_atomic_t screen_resized = 0;
+
+extern "C" void NoteResize(int) { screen_resized = 1; }
+
+// A terminal needs a carriage return before each line feed.
+std::string WithCarriageReturns(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// What the screen shows of a line being read can no longer be trusted.
+bool ScreenChanged() { return screen_resized != 0 || TerminalModes::ContinueNoted(); }
+
+class PosixConsole : public Console {
+ public:
+  PosixConsole();
+  ~PosixConsole() override;
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  void PrintLine(const Text& text) override;
+  void Write(const Text& text) override;
+  void Flush() override;
+  int CursorRow() override;
+  int ScreenWidth() override;
+  int ColumnsOnLastRow(const Text& text) override;
+  void MoveCursor(int row, int column) override;
+  Text ReadLine(const Text& question) override;
+  bool OutputRedirected() override { return output_redirected_; }
+  bool InputRedirected() override { return input_redirected_; }
+  void WaitForKey() override;
+  void WriteLastResort(const Text& text) noexcept override;
+
+ private:
+  void Enter();
+  void RefreshSize();
+  void ToOutput(const Text& text, bool line_end);
+  void ShownToOutput(const std::string& shown, OnInterrupt on_interrupt);
+  std::string AsTerminalShows(const std::string& shown);
+  void ToScreen(const std::string& terminal_output);
+  KeyDecoder MakeDecoder();
+  void WritePending();
+  void Show(LineEditor& editor) { ToScreen(editor.TakeOutput()); }
+  Text ReadTypedLine(const Text& question);
+  Text ReadRedirectedLine();
+  bool FillInput();
+  std::vector<Key> NextKeys();
+  bool HandleSpecialKey(const Key& key, LineEditor& editor, const Text& question);
+  void Suspend(LineEditor& editor, const Text& question);
+  void ShowAnew(LineEditor& editor, const Text& question);
+
+  bool output_redirected_;
+  bool input_redirected_;
+  int screen_fd_ = -1;
+  bool screen_fd_owned_ = false;
+  bool resize_noted_ = false;
+  struct sigaction previous_resize_action_ = {};
+  TerminalCharset charset_;
+  ScreenModel screen_;
+  TerminalModes keyboard_;
+  KeyDecoder decoder_;
+  std::string input_;
+  bool input_ended_ = false;
+  std::string pending_;  // redirected output held back
+};
+
+PosixConsole::PosixConsole()
+    : output_redirected_(!isatty(STDOUT_FILENO)),
+      input_redirected_(!isatty(STDIN_FILENO)),
+      charset_(TerminalCharset::LocaleCodeset()),
+      keyboard_(STDIN_FILENO),
+      decoder_(MakeDecoder()) {
+  if (!output_redirected_) {
+    screen_fd_ = STDOUT_FILENO;
+  } else {
+    screen_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    screen_fd_owned_ = screen_fd_ >= 0;
+  }
+  if (screen_fd_ >= 0) {
+    struct sigaction action = {};
+    action.sa_handler = NoteResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    resize_noted_ = sigaction(SIGWINCH, &action, &previous_resize_action_) == 0;
+  }
+  RefreshSize();
+}
+
+PosixConsole::~PosixConsole() {
+  try {
+    WritePending();
+  } catch (...) {
+    // The run has ended; what is held back can go nowhere.
+  }
+  if (resize_noted_) sigaction(SIGWINCH, &previous_resize_action_, nullptr);
+  if (screen_fd_owned_) close(screen_fd_);
+}
+
+// Every service call is a check point for a break, and takes note of a new
+// screen size.
+void PosixConsole::Enter() {
+  CheckBreak();
+  if (screen_resized) RefreshSize();
+}
+
+void PosixConsole::RefreshSize() {
+  screen_resized = 0;
+  struct winsize size = {};
+  if (screen_fd_ >= 0 && ioctl(screen_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+      size.ws_row > 0) {
+    screen_.Resize(size.ws_col, size.ws_row);
+  }
+}
+
+// Redirected output stays UTF-8; plain ASCII goes into it as it stands.
+void PosixConsole::ToOutput(const Text& text, bool line_end) {
+  if (output_redirected_) {
+    AppendShown(pending_, text);
+    if (line_end) pending_ += '\n';
+    if (pending_.size() >= kOutputHeldBack) WritePending();
+    return;
+  }
+  std::string shown = Shown(text);
+  if (line_end) shown += '\n';
+  ShownToOutput(shown, OnInterrupt::kCheckBreak);
+}
+
+void PosixConsole::ShownToOutput(const std::string& shown, OnInterrupt on_interrupt) {
+  if (output_redirected_) {
+    pending_ += shown;
+    if (pending_.size() >= kOutputHeldBack) WritePending();
+    return;
+  }
+  const std::string displayed = AsTerminalShows(shown);
+  WriteAll(STDOUT_FILENO, charset_.Encoded(WithCarriageReturns(displayed)), on_interrupt);
+  screen_.Print(displayed);
+}
+
+// A shown text as a terminal of the locale's character set shows it.
+std::string PosixConsole::AsTerminalShows(const std::string& shown) {
+  return charset_.utf8() ? shown : charset_.Transliterated(shown);
+}
+
+KeyDecoder PosixConsole::MakeDecoder() {
+  if (charset_.utf8()) return KeyDecoder();
+  return KeyDecoder([this](unsigned char byte) { return charset_.DecodedByte(byte); });
+}
+
+// A break that interrupts the writing is acted on at the next check point,
+// so that nothing held back is lost or written twice.
+void PosixConsole::WritePending() {
+  if (pending_.empty()) return;
+  std::string bytes;
+  bytes.swap(pending_);
+  WriteAll(STDOUT_FILENO, bytes, OnInterrupt::kIgnore);
+}
+
+void PosixConsole::Flush() { WritePending(); }
+
+void PosixConsole::ToScreen(const std::string& terminal_output) {
+  if (screen_fd_ >= 0 && !terminal_output.empty()) {
+    WriteAll(screen_fd_, charset_.Encoded(terminal_output));
+  }
+}
+
+void PosixConsole::PrintLine(const Text& text) {
+  Enter();
+  ToOutput(text, true);
+}
+
+void PosixConsole::Write(const Text& text) {
+  Enter();
+  ToOutput(text, false);
+}
+
+int PosixConsole::CursorRow() {
+  Enter();
+  return screen_.row();
+}
+
+int PosixConsole::ScreenWidth() {
+  Enter();
+  return screen_.width();
+}
+
+int PosixConsole::ColumnsOnLastRow(const Text& text) {
+  Enter();
+  return ScreenModel::LastRowColumns(AsTerminalShows(Shown(text)), screen_.width());
+}
+
+void PosixConsole::MoveCursor(int row, int column) {
+  Enter();
+  if (!screen_.Contains(row, column)) throw DosError(kIllegalFunctionCall);
+  ToScreen(MoveCursorSequence(screen_, row, column));
+}
+
+Text PosixConsole::ReadLine(const Text& question) {
+  Enter();
+  return input_redirected_ ? ReadRedirectedLine() : ReadTypedLine(question);
+}
+
+void PosixConsole::WaitForKey() {
+  Enter();
+  WritePending();
+  if (input_redirected_) return;  // no keyboard to wait for
+  RawModeScope raw(keyboard_);
+  DiscardTypeAhead();
+  char keys[64];
+  ReadSome(STDIN_FILENO, keys, sizeof keys);
+  DiscardTypeAhead();
+  decoder_ = MakeDecoder();
+}
+
+void PosixConsole::WriteLastResort(const Text& text) noexcept {
+  std::string shown;
+  try {
+    AppendShownLines(shown, text);
+    ShownToOutput(shown, OnInterrupt::kIgnore);
+    WritePending();
+  } catch (...) {
+    try {
+      WriteAll(STDERR_FILENO, shown, OnInterrupt::kIgnore);
+    } catch (...) {
+      // Nowhere left to report to.
+    }
+  }
+}
+
+Text PosixConsole::ReadTypedLine(const Text& question) {
+  WritePending();
+  RawModeScope raw(keyboard_);
+  LineEditor editor(screen_,
+                    [this](std::string_view typed) { return AsTerminalShows(Shown(typed)); });
+  Show(editor);
+  // A stop and continue from before the question is no reason to show it anew.
+  TerminalModes::TakeContinued();
+  // Enter is always the last key that one byte completes, so no key of a
+  // batch is left over once the line is done.
+  while (!editor.done()) {
+    const std::vector<Key> keys = NextKeys();
+    if (ScreenChanged()) ShowAnew(editor, question);
+    for (const Key& key : keys) {
+      if (!HandleSpecialKey(key, editor, question)) editor.Apply(key);
+      Show(editor);
+    }
+  }
+  const Text line = editor.line();
+  if (output_redirected_) ToOutput(line, true);
+  return line;
+}
+
+// The keys that are no editing: the break keys and the suspend key.
+bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor, const Text& question) {
+  if (key.kind == KeyKind::kInterrupt || key.kind == KeyKind::kQuit) {
+    editor.MoveToEnd();
+    Show(editor);
+    RequestBreak(key.kind == KeyKind::kInterrupt ? SIGINT : SIGQUIT);
+    CheckBreak();
+  }
+  if (key.kind == KeyKind::kSuspend) {
+    Suspend(editor, question);
+    return true;
+  }
+  return false;
+}
+
+// Ctrl+Z: the program stops, with the terminal given back to the shell as it
+// was at the start (TerminalModes); when it goes on, raw mode again and the
+// question shown anew. Where the program cannot stop (stopping switched off,
+// or no shell left to continue it), the key means nothing.
+void PosixConsole::Suspend(LineEditor& editor, const Text& question) {
+  TerminalModes::TakeContinued();
+  raise(SIGTSTP);
+  if (!TerminalModes::ContinueNoted()) {
+    editor.Apply(Key{KeyKind::kUnknown, {}});
+    return;
+  }
+  ShowAnew(editor, question);
+}
+
+// After a stop, or a change of the window's size, what stands on the screen
+// is the shell's, or laid out for another width, cut or reflowed as the
+// terminal does it: the question goes on a fresh line with the line typed so
+// far behind it and the cursor in its place, laid out for the width now.
+// The screen below is cleared first, so that nothing of an earlier layout is
+// left behind. Several changes in a row are shown once, when they stop; a
+// program gone on in the background shows it once it is in the foreground
+// again, where it is continued once more.
+void PosixConsole::ShowAnew(LineEditor& editor, const Text& question) {
+  do {
+    RefreshSize();
+    TerminalModes::TakeContinued();
+  } while (WaitForInputOrBreak(STDIN_FILENO, kSettleMs, ScreenChanged) == WaitEnd::kWoken);
+  if (!keyboard_.InForeground()) return;
+  screen_.LineEnd();
+  ToScreen("\r\n\x1b[J");
+  if (!output_redirected_) {
+    const std::string shown = AsTerminalShows(Shown(question));
+    screen_.Print(shown);
+    ToScreen(shown);
+  }
+  editor.RedrawAtCursor();
+  Show(editor);
+}
+
+// The next keys typed: an escape sequence or a character whose rest does not
+// follow soon is taken as it stands. None when the screen has changed.
+std::vector<Key> PosixConsole::NextKeys() {
+  for (;;) {
+    const int wait = decoder_.InKey() ? kSequenceWaitMs : -1;
+    switch (WaitForInputOrBreak(STDIN_FILENO, wait, ScreenChanged)) {
+      case WaitEnd::kWoken:
+        return {};
+      case WaitEnd::kTimeOut:
+        return decoder_.Pause();
+      case WaitEnd::kInput:
+        break;
+    }
+    char byte;
+    if (ReadSome(STDIN_FILENO, &byte, 1) == 0) {
+      CheckBreak();  // a hung-up terminal sends SIGHUP too
+      throw DosError(kInputPastEnd);
+    }
+    std::vector<Key> keys = decoder_.Feed(static_cast<unsigned char>(byte));
+    if (!keys.empty()) return keys;
+  }
+}
+
+Text PosixConsole::ReadRedirectedLine() {
+  std::string raw;
+  bool line_seen = false;
+  bool line_feed = false;
+  while (!line_feed && (!input_.empty() || FillInput())) {
+    line_seen = true;
+    std::size_t end = input_.find('\n');
+    line_feed = end != std::string::npos;
+    std::size_t length = line_feed ? end : input_.size();
+    raw.append(input_, 0, std::min(length, kRawLineLimit - raw.size()));
+    input_.erase(0, line_feed ? end + 1 : length);
+  }
+  if (!line_seen) throw DosError(kInputPastEnd);
+  if (line_feed && !raw.empty() && raw.back() == '\r') raw.pop_back();
+  Text line(FirstCharacters(raw, LineEditor::kMaxLength));
+  ToOutput(line, true);
+  return line;
+}
+
+// More redirected input; false at its end.
+bool PosixConsole::FillInput() {
+  if (input_ended_) return false;
+  WritePending();  // whoever answers sees the question first
+  char chunk[4096];
+  std::size_t got = ReadSome(STDIN_FILENO, chunk, sizeof chunk);
+  if (got == 0) {
+    input_ended_ = true;
+    return false;
+  }
+  input_.append(chunk, got);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Console> MakePosixConsole() { return std::make_unique<PosixConsole>(); }

@@ -1,0 +1,46 @@
+#include "platform/console/read_answer.h"
+
+#include <algorithm>
+
+#include "platform/console/display_text.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool OnlyBlanksFrom(const Text& line, size_t position) {
+  for (size_t i = position; i < line.size(); ++i) {
+    if (!IsBlank(line[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Text> AnswerOfLine(const Text& line) {
+  size_t begin = 0;
+  while (begin < line.size() && IsBlank(line[begin])) ++begin;
+  size_t end;   // the item is [begin, end)
+  size_t rest;  // what follows the item
+  if (begin < line.size() && line[begin] == '"') {
+    ++begin;
+    end = std::min(line.find('"', begin), line.size());
+    rest = std::min(end + 1, line.size());
+  } else {
+    end = std::min(line.find(',', begin), line.size());
+    rest = end;
+  }
+  if (!OnlyBlanksFrom(line, rest)) return std::nullopt;
+  if (end == begin) return Text(" ");
+  const std::string_view item = std::string_view(line).substr(begin, end - begin);
+  return Text(item.substr(0, CharacterLength(item)));
+}
+
+Text ReadAnswer(Console& console, const Text& question) {
+  for (;;) {
+    std::optional<Text> answer = AnswerOfLine(console.ReadLine(question));
+    if (answer) return *answer;
+    console.PrintLine("");
+    console.PrintLine("Recommencer depuis le début");
+  }
+}

@@ -1,0 +1,20 @@
+// Reads one answer item from the console: the first character of the first
+// item of a typed line.
+#pragma once
+
+#include <optional>
+
+#include "platform/console/console.h"
+
+// Blanks and tabs before the item are skipped. An item that opens with a
+// double quote runs to the next double quote or the line end, any other to
+// the first comma or the line end. When anything but blanks or tabs follows
+// the item, "Recommencer depuis le début" is written and a new line is read.
+// Gives the item's first character (a UTF-8 character, or a byte that is
+// not part of one), or a blank when the item is empty.
+// `question` is what the answer is typed behind (Console::ReadLine).
+Text ReadAnswer(Console& console, const Text& question);
+
+// The same judgement on one line: the answer, or nothing when the line must
+// be typed again.
+std::optional<Text> AnswerOfLine(const Text& line);

@@ -1,0 +1,34 @@
+#include "platform/console/read_answer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/scripted_console.h"
+
+namespace {
+
+TEST(AnswerOfLine, TakesTheFirstCharacterOfTheOnlyItem) {
+  const std::vector<std::pair<Text, std::optional<Text>>> cases = {
+      {"o", "o"},       {"oui", "o"},     {"  \tn", "n"},   {"", " "},
+      {"   ", " "},     {"x", "x"},       {"t  ", "t"},     {"\"tout\"", "t"},
+      {"\"\"", " "},    {"\"o\"", "o"},   {" \"n,x\"  ", "n"}, {"o,n", std::nullopt},
+      {"o,", std::nullopt}, {",", std::nullopt}, {"\"o\" x", std::nullopt},
+      // The first character whatever its length in bytes.
+      {"º", "º"},       {"ôui", "ô"},     {"€uro", "€"},    {"日本", "日"},
+      {"😀 ", "😀"},   {"\"œuvre\"", "œ"},
+      // A byte that is not part of valid UTF-8 is a character of its own.
+      {"\xA7" "a", "\xA7"}, {"\xC3", "\xC3"}, {"\xE2\x82" "x", "\xE2"},
+  };
+  for (const auto& [line, answer] : cases) EXPECT_EQ(AnswerOfLine(line), answer) << line;
+}
+
+TEST(ReadAnswer, AsksForTheLineAgainAfterTwoItems) {
+  ScriptedConsole console(80, 25, true, true);
+  console.AddInput("o,n");
+  console.AddInput("n");
+  EXPECT_EQ(ReadAnswer(console, "q ?"), "n");
+  EXPECT_EQ(console.output(), "o,n\n\nRecommencer depuis le début\nn\n");
+  // The line typed again still answers the question.
+  EXPECT_EQ(console.questions(), (std::vector<Text>{"q ?", "q ?"}));
+}
+
+}  // namespace

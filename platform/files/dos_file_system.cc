@@ -1,0 +1,102 @@
+#include "platform/files/dos_file_system.h"
+
+#include <cerrno>
+
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/dos_error.h"
+#include "platform/files/dos_path.h"
+#include "platform/files/exact_listing.h"
+#include "platform/files/host_name.h"
+#include "platform/files/read_entries.h"
+#include "platform/files/resolved_directory.h"
+#include "platform/files/scan_listing.h"
+#include "platform/files/wildcard_match.h"
+
+namespace {
+
+ResolvedDirectory& Resolved(HeldDirectory& directory) {
+  return static_cast<ResolvedDirectory&>(directory);
+}
+
+}  // namespace
+
+DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
+    : host_(std::move(host)), resolver_(*host_) {}
+
+std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern) {
+  CheckBreak();  // every service call is a check point for a break
+  std::unique_ptr<HostDirectory> handle = resolver_.Resolve(ParseDosPath(pattern),
+                                                            ListingErrorNumber);
+  if (!handle) return nullptr;
+  DirectoryIdentity identity;
+  ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
+  return std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+}
+
+Text DosFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& directory,
+                              const Text& pattern) {
+  CheckBreak();  // every service call is a check point for a break
+  listing_.reset();
+  std::unique_ptr<Listing> listing =
+      StartListing(std::static_pointer_cast<ResolvedDirectory>(directory), pattern);
+  if (!listing) return Text();
+  listing_ = std::move(listing);
+  return Advance();
+}
+
+Text DosFileSystem::ListNext() {
+  CheckBreak();  // every service call is a check point for a break
+  if (!listing_) throw DosError(kIllegalFunctionCall);
+  return Advance();
+}
+
+Text DosFileSystem::Advance() {
+  std::optional<Text> name;
+  try {
+    name = listing_->Next();
+  } catch (const DosError&) {
+    listing_.reset();
+    throw;
+  }
+  if (!name) {
+    listing_.reset();
+    return Text();
+  }
+  return std::move(*name);
+}
+
+std::unique_ptr<Listing> DosFileSystem::StartListing(std::shared_ptr<ResolvedDirectory> directory,
+                                                     const Text& pattern) {
+  const DosPath path = ParseDosPath(pattern);
+  if (path.every_file || HasWildcards(path.last)) {
+    return std::make_unique<ScanListing>(std::move(directory),
+                                         WildcardPattern(path.every_file ? "*" : path.last));
+  }
+  if (!IsVisibleName(path.last)) return nullptr;
+  return std::make_unique<ExactListing>(std::move(directory), path.last);
+}
+
+FileState DosFileSystem::StateOf(HeldDirectory& directory, std::string_view name) {
+  CheckBreak();  // every service call is a check point for a break
+  if (!IsVisibleName(name)) return FileState::kNone;
+  const std::optional<HostFileStatus> status =
+      StatIfPresent(Resolved(directory).host(), name, ListingErrorNumber);
+  if (!status || status->type != HostFileType::kRegular) return FileState::kNone;
+  return status->owner_writable ? FileState::kWritable : FileState::kReadOnly;
+}
+
+void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
+  CheckBreak();  // every service call is a check point for a break
+  if (!IsVisibleName(name)) throw DosError(kFileNotFound);
+  ResolvedDirectory& directory = Resolved(held);
+  ThrowOnHostError(directory.host().RemoveEntry(name), DeletionErrorNumber);
+  if (listing_) listing_->NoteRemoved(directory.identity(), name);
+}
+
+bool DosFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {
+  CheckBreak();  // every service call is a check point for a break
+  const int error = Resolved(directory).host().Lock(lock == DirectoryLock::kExclusive);
+  if (error == EWOULDBLOCK) return false;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return true;
+}

@@ -1,0 +1,32 @@
+// The DOS file services over a host: DOS paths and patterns resolved on the
+// host once, into directories held open; one listing state for the whole
+// program; and the state and removal of a file by its held directory and its
+// name, which never follow links or guess at a name.
+#pragma once
+
+#include <memory>
+
+#include "platform/files/directory_resolver.h"
+#include "platform/files/file_system.h"
+#include "platform/files/listing.h"
+
+class DosFileSystem : public FileSystem {
+ public:
+  explicit DosFileSystem(std::shared_ptr<Host> host);
+
+  std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
+  Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
+  Text ListNext() override;
+  FileState StateOf(HeldDirectory& directory, std::string_view name) override;
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override;
+  bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
+
+ private:
+  std::unique_ptr<Listing> StartListing(std::shared_ptr<ResolvedDirectory> directory,
+                                        const Text& pattern);
+  Text Advance();
+
+  std::shared_ptr<Host> host_;
+  DirectoryResolver resolver_;
+  std::unique_ptr<Listing> listing_;
+};

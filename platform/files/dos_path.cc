@@ -1,0 +1,75 @@
+#include "platform/files/dos_path.h"
+
+#include <optional>
+#include <string_view>
+
+#include "platform/shared/dos_error.h"
+
+namespace {
+
+constexpr size_t kMaxComponentBytes = 255;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Removes a leading drive, which must be C:.
+std::string_view StripDrive(std::string_view text) {
+  if (text.size() < 2 || text[1] != ':' || !IsAsciiLetter(text[0])) return text;
+  if (text[0] != 'C' && text[0] != 'c') throw DosError(kDeviceUnavailable);
+  return text.substr(2);
+}
+
+// A name on the host may hold any byte but NUL, which no system call would
+// read past.
+void CheckWellFormed(std::string_view whole) {
+  if (whole.find('\0') != std::string_view::npos) throw DosError(kBadFileName);
+  if (whole.size() > kMaxPathBytes) throw DosError(kBadFileName);
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view rest) {
+  std::vector<std::string_view> components;
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSeparator(rest[i])) continue;
+    if (i > start) components.push_back(rest.substr(start, i - start));
+    start = i + 1;
+  }
+  return components;
+}
+
+// Works one directory step into `path`: "." stays, ".." goes back.
+void Step(DosPath& path, std::string_view component) {
+  if (component == ".") return;
+  if (component != "..") {
+    path.directories.emplace_back(component);
+  } else if (!path.directories.empty()) {
+    path.directories.pop_back();
+  } else if (path.absolute) {
+    throw DosError(kBadFileName);
+  } else {
+    ++path.parent_steps;
+  }
+}
+
+}  // namespace
+
+DosPath ParseDosPath(const Text& text) {
+  const std::string_view rest = StripDrive(text);
+  CheckWellFormed(text);
+  const auto components = SplitComponents(rest);
+  DosPath path;
+  path.absolute = !rest.empty() && IsSeparator(rest.front());
+  path.every_file = !rest.empty() && IsSeparator(rest.back());
+  for (size_t i = 0; i < components.size(); ++i) {
+    const std::string_view component = components[i];
+    if (component.size() > kMaxComponentBytes) throw DosError(kBadFileName);
+    const bool last = i + 1 == components.size() && !path.every_file;
+    if (last && component != "." && component != "..") {
+      path.last = Text(component);
+    } else {
+      Step(path, component);
+    }
+  }
+  return path;
+}

@@ -1,0 +1,33 @@
+// The parts of a DOS path or listing pattern as the user typed it (drive,
+// whether it starts at the root, its directories, its last component) and
+// the judgement whether it is well-formed on this host. Only drive C:
+// exists; "\" and "/" both separate components.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/shared/text.h"
+
+// The longest path, in bytes.
+inline constexpr std::size_t kMaxPathBytes = 4095;
+
+struct DosPath {
+  // Starts at the root rather than at the current directory.
+  bool absolute = false;
+  // ".." steps that climb above the start of a relative path.
+  int parent_steps = 0;
+  // The directory part, with "." and ".." worked out.
+  std::vector<Text> directories;
+  // The last component; empty when the path ends in a separator or names a
+  // directory ("." or ".." last).
+  Text last;
+  // The path ends in a separator: it stands for every file there.
+  bool every_file = false;
+};
+
+// Splits `text`. Throws DosError 68 for a drive other than C: and 64 for a
+// path that cannot name anything on the host: a NUL byte, a ".." above the
+// root, a component over 255 or a path over 4095 bytes. Any other byte is
+// part of a name.
+DosPath ParseDosPath(const Text& text);

@@ -1,0 +1,18 @@
+// A listing for a pattern without wildcards: the one file that the name
+// stands for, the entry of exactly that name or else its one case-blind
+// match; never its case twins.
+#pragma once
+
+#include "platform/files/listing.h"
+
+class ExactListing : public Listing {
+ public:
+  // `name` is a visible DOS name.
+  ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text name);
+
+  std::optional<Text> Next() override;
+
+ private:
+  Text name_;
+  bool done_ = false;
+};

@@ -1,0 +1,35 @@
+// A FileSystem that passes every call on to another one, counts the calls
+// and fails chosen ones with a DOS error number, so that a test can make a
+// scenario fail at each of its file service calls in turn.
+#pragma once
+
+#include "platform/files/file_service_faults.h"
+#include "platform/files/forwarding_file_system.h"
+
+class FaultInjectingFileSystem : public ForwardingFileSystem {
+ public:
+  // `inner` must outlive this.
+  explicit FaultInjectingFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
+
+  // Makes the `nth` call from now (1: the next one) fail with DosError
+  // `number` before it reaches the inner file system.
+  void FailCall(int64_t nth, int16_t number) { faults_.FailCall(nth, number); }
+  void FailCall(FileServiceCall call, int64_t nth, int16_t number) {
+    faults_.FailCall(call, nth, number);
+  }
+  void ClearFailures() { faults_.ClearFailures(); }
+
+  // Calls made so far, failed ones included.
+  int64_t CallCount() const { return faults_.CallCount(); }
+  int64_t CallCount(FileServiceCall call) const { return faults_.CallCount(call); }
+
+  std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
+  Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
+  Text ListNext() override;
+  FileState StateOf(HeldDirectory& directory, std::string_view name) override;
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override;
+  bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
+
+ private:
+  FileServiceFaults faults_;
+};

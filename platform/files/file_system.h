@@ -1,0 +1,74 @@
+// The file services that the program's logic uses: a directory resolved once
+// from a DOS path and then held open, listings of the ordinary files in a held
+// directory that a pattern names (one bare name per call), and the state and
+// removal of one file, by its held directory and its name's own bytes. Every
+// failure is thrown as a DosError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/shared/text.h"
+
+// Identifies a host directory, links resolved (device and inode).
+struct DirectoryIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const DirectoryIdentity&) const = default;
+};
+
+// A directory resolved once. Whatever later happens to the path it was
+// resolved from (renamed, removed, replaced by a link), every operation on it
+// acts on this same directory. A file system takes only the directories that
+// it (or the file system it passes calls on to) gave.
+class HeldDirectory {
+ public:
+  virtual ~HeldDirectory() = default;
+  virtual const DirectoryIdentity& identity() const = 0;
+};
+
+// What stands under a name in a held directory.
+enum class FileState {
+  kNone,      // no visible ordinary file of exactly that name (nothing, a
+              // directory, a link, a device, a hidden name)
+  kWritable,  // an ordinary file whose owner may write it
+  kReadOnly,  // an ordinary file whose owner write bit is clear
+};
+
+enum class DirectoryLock { kShared, kExclusive };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Resolves the directory part of `pattern` and holds that directory open;
+  // nullptr when it names no directory. A malformed pattern: DosError 64; a
+  // drive other than C: 68; host failures as a listing's.
+  virtual std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) = 0;
+
+  // Starts a new listing, abandoning the one in progress, of the files in
+  // `directory` that the last component of `pattern` names, and gives its
+  // first name; the empty text when nothing matches (no listing then runs).
+  // `directory` is what HoldDirectory gave for the same pattern.
+  virtual Text ListFirst(const std::shared_ptr<HeldDirectory>& directory,
+                         const Text& pattern) = 0;
+
+  // The next name of the running listing; the empty text when none is left,
+  // which ends the listing. With no listing running: DosError 5.
+  virtual Text ListNext() = 0;
+
+  // What stands in `directory` under exactly `name` (byte for byte; a case
+  // twin does not count). Leaves the running listing alone.
+  virtual FileState StateOf(HeldDirectory& directory, std::string_view name) = 0;
+
+  // Removes the entry `name` of `directory` (a link itself, never its
+  // target). Nothing of that name, or a directory: DosError 53; refused for
+  // lack of access: 75. Leaves the running listing alone, which no longer
+  // gives that name.
+  virtual void RemoveFile(HeldDirectory& directory, std::string_view name) = 0;
+
+  // Takes an advisory lock on `directory` for as long as it is held, without
+  // waiting: false when another holder's lock stands in the way.
+  virtual bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
+};

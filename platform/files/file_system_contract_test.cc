@@ -1,0 +1,652 @@
+// One set of tests that the real file services, on temporary directories,
+// and the in-memory double must both pass.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <functional>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/break_request.h"
+#include "platform/shared/dos_error_of.h"
+#include "platform/files/memory_file_system.h"
+#include "platform/files/posix_file_system.h"
+#include "tests/ordinary_user.h"
+#include "tests/temp_base.h"
+
+namespace {
+
+// A test directory tree and the file services over it. Host paths are
+// relative to the tree's root and use "/".
+class FileTree {
+ public:
+  virtual ~FileTree() = default;
+  virtual FileSystem& files() = 0;
+  virtual void MakeDirectory(const std::string& path) = 0;
+  virtual void MakeFile(const std::string& path) = 0;
+  virtual void MakeSymlink(const std::string& path, const std::string& target) = 0;
+  virtual void MakeFifo(const std::string& path) = 0;
+  virtual void SetReadOnly(const std::string& path) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  // The names of a directory in the host's order, "." and ".." left out.
+  virtual std::vector<std::string> EntryNames(const std::string& directory) = 0;
+  // Makes the tree's root the current directory; `sub` below it.
+  virtual void EnterRoot(const std::string& sub) = 0;
+  // Removes the empty directory `path`.
+  virtual void RemoveDirectory(const std::string& path) = 0;
+  // Puts a link to `target` where directory `path` was.
+  virtual void ReplaceByLink(const std::string& path, const std::string& target) = 0;
+  // Makes the next listing of `path` meet a refusal to read it.
+  virtual void DenyReading(const std::string& path) = 0;
+  // The DOS error number that `step` ends with (0 when it succeeds), taken
+  // as an ordinary user takes it, whom permission bits stop.
+  virtual int AsOrdinaryUser(const std::function<int()>& step) = 0;
+
+  // The absolute host path of the root, and the same as a DOS path.
+  const std::string& root() const { return root_; }
+  Text DosRoot() const {
+    Text dos = "C:" + root_;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
+  }
+
+ protected:
+  // The absolute host path of `path`; "" is the root.
+  std::string Host(const std::string& path) const { return path.empty() ? root_ : root_ + "/" + path; }
+
+  std::string root_;
+};
+
+class PosixTree : public FileTree {
+ public:
+  PosixTree() {
+    root_ = MakeTemporaryDirectory("dupezap-files-XXXXXX");
+    // The ordinary user that a test of permissions runs as must reach it.
+    if (chmod(root_.c_str(), 0755) != 0) throw std::runtime_error("chmod");
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) throw std::runtime_error("getcwd");
+    saved_cwd_ = cwd;
+    files_ = MakePosixFileSystem();
+  }
+  ~PosixTree() override {
+    if (chdir(saved_cwd_.c_str()) != 0) std::abort();
+    for (const std::string& path : denied_) chmod(path.c_str(), 0755);
+    std::filesystem::remove_all(root_);
+  }
+
+  FileSystem& files() override { return *files_; }
+  void MakeDirectory(const std::string& path) override {
+    std::filesystem::create_directories(Host(path));
+  }
+  void MakeFile(const std::string& path) override {
+    std::filesystem::create_directories(std::filesystem::path(Host(path)).parent_path());
+    std::ofstream(Host(path)) << "x";
+    if (!std::filesystem::exists(Host(path))) throw std::runtime_error("cannot make " + path);
+  }
+  void MakeSymlink(const std::string& path, const std::string& target) override {
+    std::filesystem::create_symlink(target, Host(path));
+  }
+  void MakeFifo(const std::string& path) override {
+    if (mkfifo(Host(path).c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+  }
+  void SetReadOnly(const std::string& path) override {
+    if (chmod(Host(path).c_str(), 0444) != 0) throw std::runtime_error("chmod");
+  }
+  bool Exists(const std::string& path) override {
+    struct stat status;
+    return lstat(Host(path).c_str(), &status) == 0;
+  }
+  std::vector<std::string> EntryNames(const std::string& directory) override {
+    std::vector<std::string> names;
+    DIR* dir = opendir(Host(directory).c_str());
+    if (dir == nullptr) throw std::runtime_error("opendir");
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+  }
+  void EnterRoot(const std::string& sub) override {
+    if (chdir(Host(sub).c_str()) != 0) throw std::runtime_error("chdir");
+    files_ = MakePosixFileSystem();  // it takes the working directory when first used
+  }
+  void RemoveDirectory(const std::string& path) override {
+    if (rmdir(Host(path).c_str()) != 0) throw std::runtime_error("rmdir");
+  }
+  void ReplaceByLink(const std::string& path, const std::string& target) override {
+    std::filesystem::rename(Host(path), Host(path + ".moved"));
+    MakeSymlink(path, target);
+  }
+  void DenyReading(const std::string& path) override {
+    if (chmod(Host(path).c_str(), 0) != 0) throw std::runtime_error("chmod");
+    denied_.push_back(Host(path));
+  }
+  // Root reads every directory: as root, the step runs in a child that
+  // becomes an ordinary user first, and its exit code carries the number.
+  int AsOrdinaryUser(const std::function<int()>& step) override {
+    if (!RunsAsRoot()) return step();
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+      BecomeOrdinaryUser();
+      _exit(step());
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+      if (errno != EINTR) throw std::runtime_error("waitpid");
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 124) {
+      throw std::runtime_error("the step did not run as an ordinary user");
+    }
+    return WEXITSTATUS(status);
+  }
+
+ private:
+  std::string saved_cwd_;
+  std::unique_ptr<FileSystem> files_;
+  std::vector<std::string> denied_;
+};
+
+class MemoryTree : public FileTree {
+ public:
+  MemoryTree() {
+    root_ = "/tmp/dupezap-files-memory";
+    files_.MakeDirectory(root_);
+  }
+
+  FileSystem& files() override { return files_; }
+  void MakeDirectory(const std::string& path) override { files_.MakeDirectory(Host(path)); }
+  void MakeFile(const std::string& path) override { files_.MakeFile(Host(path)); }
+  void MakeSymlink(const std::string& path, const std::string& target) override {
+    files_.MakeSymlink(Host(path), target);
+  }
+  void MakeFifo(const std::string& path) override { files_.MakeSpecialFile(Host(path)); }
+  void SetReadOnly(const std::string& path) override { files_.SetReadOnly(Host(path)); }
+  bool Exists(const std::string& path) override { return files_.Exists(Host(path)); }
+  std::vector<std::string> EntryNames(const std::string& directory) override {
+    return files_.EntryNames(Host(directory));
+  }
+  void EnterRoot(const std::string& sub) override { files_.SetCurrentDirectory(Host(sub)); }
+  void RemoveDirectory(const std::string& path) override { files_.Remove(Host(path)); }
+  void ReplaceByLink(const std::string& path, const std::string& target) override {
+    files_.Remove(Host(path));
+    MakeSymlink(path, target);
+  }
+  void DenyReading(const std::string&) override {
+    files_.FailHostOperation(HostOperation::kReadEntries, 1, EACCES);
+  }
+  int AsOrdinaryUser(const std::function<int()>& step) override { return step(); }
+
+ private:
+  MemoryFileSystem files_;
+};
+
+template <typename Tree>
+class FileSystemContractTest : public ::testing::Test {
+ protected:
+  FileSystem& files() { return tree_.files(); }
+
+  // A DOS path below the tree's root.
+  Text Dos(const Text& path) const { return tree_.DosRoot() + "\\" + path; }
+
+  // The directory that `pattern`'s directory part names, held.
+  std::shared_ptr<HeldDirectory> Hold(const Text& pattern) { return files().HoldDirectory(pattern); }
+
+  // The first name of a listing of `pattern` in the directory it names; ""
+  // when that directory is missing.
+  Text First(const Text& pattern) {
+    std::shared_ptr<HeldDirectory> directory = Hold(pattern);
+    return directory ? files().ListFirst(directory, pattern) : Text();
+  }
+
+  // Every name that a listing of `pattern` gives, ListFirst then ListNext.
+  std::vector<Text> ListAll(const Text& pattern) {
+    std::vector<Text> names;
+    for (Text name = First(pattern); !name.empty(); name = files().ListNext()) {
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  // The directory part of a DOS path, held, and the name behind it.
+  std::pair<std::shared_ptr<HeldDirectory>, Text> Split(const Text& path) {
+    size_t cut = path.find_last_of("\\/");
+    if (cut == Text::npos) cut = path.size() >= 2 && path[1] == ':' ? 1 : Text::npos;
+    const Text directory = cut == Text::npos ? Text() : path.substr(0, cut + 1);
+    return {Hold(directory), path.substr(cut == Text::npos ? 0 : cut + 1)};
+  }
+
+  // RemoveFile of the last component of `path` in its directory, held.
+  void Remove(const Text& path) {
+    auto [directory, name] = Split(path);
+    if (!directory) throw DosError(kFileNotFound);
+    files().RemoveFile(*directory, name);
+  }
+
+  FileState State(const Text& path) {
+    auto [directory, name] = Split(path);
+    return directory ? files().StateOf(*directory, name) : FileState::kNone;
+  }
+
+  // The DOS names of the `wanted` host names of `directory`, in its order.
+  std::vector<Text> InHostOrder(const std::string& directory, const std::set<std::string>& wanted) {
+    std::vector<Text> names;
+    for (const std::string& name : tree_.EntryNames(directory)) {
+      if (wanted.contains(name)) names.push_back(name);
+    }
+    return names;
+  }
+
+  void MakeFiles(const std::string& directory, const std::vector<std::string>& names) {
+    tree_.MakeDirectory(directory);
+    for (const std::string& name : names) tree_.MakeFile(directory + "/" + name);
+  }
+
+  Tree tree_;
+};
+
+using Trees = ::testing::Types<PosixTree, MemoryTree>;
+TYPED_TEST_SUITE(FileSystemContractTest, Trees);
+
+// Every name but a hidden one is listed, whatever it holds: characters of
+// any script, those that DOS paths kept for themselves, control characters
+// and bytes that are not UTF-8.
+TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
+  const std::set<std::string> visible = {
+      "A.TXT",  "b.doc",  "README", "x+y,z;=[1]", "a..b",  "\xc3\xa9t\xc3\xa9.txt",
+      "a*b",    "q?",     "back\\slash", "ctl\x01", "del\x7f", "quo\"te", "lt<", "gt>",
+      "pi|pe",  "co:lon", "\xff\xfe.txt", "\xe2\x82\xac.txt", "l’été", "中文", "line\nfeed"};
+  for (const std::string& name : visible) this->tree_.MakeFile("D/" + name);
+  this->tree_.MakeFile("D/.hidden");
+  this->tree_.MakeFile("D/SUB/INNER.TXT");
+  this->tree_.MakeSymlink("D/LINK.TXT", "A.TXT");
+  this->tree_.MakeSymlink("D/DIRLINK", "SUB");
+  this->tree_.MakeSymlink("D/DANGLING", "NOWHERE");
+  this->tree_.MakeFifo("D/FIFO");
+
+  const std::vector<Text> expected = this->InHostOrder("D", visible);
+  ASSERT_EQ(expected.size(), visible.size());
+  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), expected);
+  EXPECT_EQ(this->ListAll(this->Dos("D\\")), expected);
+  EXPECT_EQ(this->ListAll(this->Dos("D\\*")), expected);
+  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), expected) << "a second listing, same order";
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  for (const char* name : {".hidden", "LINK.TXT", "SUB", "DIRLINK", "DANGLING", "FIFO"}) {
+    EXPECT_EQ(this->First(this->Dos("D\\") + name), "") << name;
+  }
+}
+
+TYPED_TEST(FileSystemContractTest, ListNextWithoutARunningListingFails) {
+  this->MakeFiles("D", {"A.TXT"});
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(this->First(this->Dos("D\\Z*")), "");
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+}
+
+TYPED_TEST(FileSystemContractTest, ListFirstAbandonsTheRunningListing) {
+  this->MakeFiles("ONE", {"A1", "A2", "A3"});
+  this->MakeFiles("TWO", {"B1", "B2", "B3"});
+  const std::vector<Text> two = this->InHostOrder("TWO", {"B1", "B2", "B3"});
+  EXPECT_FALSE(this->First(this->Dos("ONE\\*.*")).empty());
+  EXPECT_EQ(this->First(this->Dos("TWO\\*.*")), two[0]);
+  EXPECT_EQ(this->files().ListNext(), two[1]);
+  EXPECT_EQ(this->files().ListNext(), two[2]);
+  EXPECT_EQ(this->files().ListNext(), "");
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+}
+
+TYPED_TEST(FileSystemContractTest, RemovalsLeaveTheRunningListingIntact) {
+  this->MakeFiles("D", {"N1", "N2", "N3", "N4"});
+  this->MakeFiles("E", {"N1", "N2", "N3", "N4"});
+  const std::vector<Text> names = this->InHostOrder("D", {"N1", "N2", "N3", "N4"});
+  auto d = this->Hold(this->Dos("D\\*.*"));
+  auto e = this->Hold(this->Dos("E\\*.*"));
+  EXPECT_EQ(this->files().ListFirst(d, "*.*"), names[0]);
+  this->files().RemoveFile(*d, names[0]);
+  EXPECT_EQ(this->files().ListNext(), names[1]);
+  this->files().RemoveFile(*d, names[2]);  // not given yet: no longer given
+  this->files().RemoveFile(*e, names[3]);  // another directory's: still given
+  EXPECT_EQ(this->files().ListNext(), names[3]);
+  EXPECT_EQ(this->files().ListNext(), "");
+  EXPECT_EQ(this->InHostOrder("D", {"N1", "N2", "N3", "N4"}),
+            (std::vector<Text>{names[1], names[3]}));
+}
+
+TYPED_TEST(FileSystemContractTest, AnExactPathListsItsFileUntilItIsRemoved) {
+  this->MakeFiles("D", {"A.TXT", "B.TXT"});
+  const Text path = this->Dos("D\\A.TXT");
+  EXPECT_EQ(this->First(path), "A.TXT");
+  EXPECT_EQ(this->files().ListNext(), "");
+  this->Remove(path);
+  EXPECT_FALSE(this->tree_.Exists("D/A.TXT"));
+  EXPECT_TRUE(this->tree_.Exists("D/B.TXT"));
+  EXPECT_EQ(this->First(path), "");
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+}
+
+// A name without wildcards stands for one file: the one spelt exactly so,
+// else its one case-blind match; with several such matches and none exact,
+// for none.
+TYPED_TEST(FileSystemContractTest, AnExactNameListsOneFileAndNeverGuesses) {
+  this->MakeFiles("ONE", {"A.TXT", "b.txt"});
+  this->MakeFiles("TWINS", {"hit.txt", "HIT.TXT", "OTHER"});
+  this->tree_.MakeFile("DIRFIRST/x.txt/INNER");
+  this->tree_.MakeFile("DIRFIRST/X.TXT");
+  const std::pair<Text, std::vector<Text>> cases[] = {
+      {"ONE\\a.txt", {"A.TXT"}},
+      {"ONE\\B.TXT", {"b.txt"}},
+      {"TWINS\\hit.txt", {"hit.txt"}},
+      {"TWINS\\HIT.TXT", {"HIT.TXT"}},
+      {"TWINS\\Hit.txt", {}},
+      {"TWINS\\other", {"OTHER"}},
+      {"DIRFIRST\\x.txt", {}},  // the exact name is a directory: no other spelling is tried
+  };
+  for (const auto& [pattern, names] : cases) {
+    EXPECT_EQ(this->ListAll(this->Dos(pattern)), names) << pattern;
+  }
+}
+
+TYPED_TEST(FileSystemContractTest, RemovalsAndStatesTakeTheNameByteForByte) {
+  this->MakeFiles("D", {"A.TXT", "b.txt", "a.txt"});
+  EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("D\\B.TXT")); }), kFileNotFound);
+  EXPECT_EQ(this->State(this->Dos("D\\B.TXT")), FileState::kNone);
+  EXPECT_TRUE(this->tree_.Exists("D/b.txt"));
+  this->Remove(this->Dos("D\\a.txt"));
+  EXPECT_FALSE(this->tree_.Exists("D/a.txt"));
+  EXPECT_TRUE(this->tree_.Exists("D/A.TXT"));
+  EXPECT_EQ(this->State(this->Dos("D\\A.TXT")), FileState::kWritable);
+  EXPECT_EQ(this->State(this->Dos("D\\a.txt")), FileState::kNone);
+}
+
+TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameElseByTheOneCaseBlindMatch) {
+  this->MakeFiles("Sub", {"IN-Sub"});
+  this->MakeFiles("SUB", {"IN-SUB"});
+  this->MakeFiles("\xc3\x89t\xc3\xa9", {"IN-ETE"});  // Été
+  this->MakeFiles("gone", {"IN-gone"});
+  this->MakeFiles("lone", {"IN-lone"});
+  this->tree_.MakeSymlink("GONE", "NOWHERE");  // the exact name, but no directory
+  const std::pair<Text, std::vector<Text>> cases[] = {
+      {"Sub\\*.*", {"IN-Sub"}},
+      {"SUB\\*.*", {"IN-SUB"}},
+      {"sub\\*.*", {}},  // two case-blind matches, neither exact: no guess
+      {"sUb\\*.*", {}},
+      {"ÉTÉ\\*.*", {"IN-ETE"}},
+      {"été\\*.*", {"IN-ETE"}},
+      {"gone\\*.*", {"IN-gone"}},
+      {"Gone\\*.*", {}},  // "gone" and the link "GONE" agree with it
+      {"GONE\\*.*", {}},
+      {"LONE\\*.*", {"IN-lone"}},
+  };
+  for (const auto& [pattern, names] : cases) {
+    EXPECT_EQ(this->ListAll(this->Dos(pattern)), names) << pattern;
+  }
+  this->Remove(this->Dos("SUB\\IN-SUB"));
+  EXPECT_FALSE(this->tree_.Exists("SUB/IN-SUB"));
+  EXPECT_TRUE(this->tree_.Exists("Sub/IN-Sub"));
+}
+
+TYPED_TEST(FileSystemContractTest, WildcardsInTheLastComponent) {
+  const std::vector<std::string> all = {"A.TXT", "AB.TXT", "B.TXT", "X.DOC", "XY.DOC",
+                                        "README", "a.b.c", "abc.txt"};
+  this->MakeFiles("D", all);
+  const std::pair<Text, std::set<std::string>> cases[] = {
+      {"*.*", {all.begin(), all.end()}},
+      {"*", {all.begin(), all.end()}},
+      {"A*.TXT", {"A.TXT", "AB.TXT", "abc.txt"}},
+      {"a*.txt", {"A.TXT", "AB.TXT", "abc.txt"}},
+      {"*.TXT", {"A.TXT", "AB.TXT", "B.TXT", "abc.txt"}},
+      {"?.DOC", {"X.DOC"}},
+      {"README.*", {"README"}},
+      {"A.*", {"A.TXT", "a.b.c"}},
+      {"*.C", {"a.b.c"}},
+      {"Z*", {}},
+  };
+  for (const auto& [pattern, names] : cases) {
+    EXPECT_EQ(this->ListAll(this->Dos("D\\" + pattern)), this->InHostOrder("D", names))
+        << pattern;
+  }
+}
+
+TYPED_TEST(FileSystemContractTest, AMissingDirectoryIsNotHeld) {
+  this->MakeFiles("D", {"A.TXT", "?"});
+  for (const char* pattern : {"NOPE\\*.*", "NOPE\\A.TXT", "D\\A.TXT\\*.*", "D?\\*.*", "*\\*.*",
+                              "NOPE\\", "D\\..\\NOPE\\A.TXT"}) {
+    EXPECT_EQ(this->Hold(this->Dos(pattern)), nullptr) << pattern;
+  }
+  this->MakeFiles("NOPE", {"A.TXT"});  // a directory not there before is found once made
+  EXPECT_EQ(this->ListAll(this->Dos("NOPE\\*.*")), std::vector<Text>{"A.TXT"});
+}
+
+// A directory removed once held lists nothing more, as an empty one would.
+TYPED_TEST(FileSystemContractTest, ADirectoryRemovedAfterItWasHeldListsNothing) {
+  this->tree_.MakeDirectory("D");
+  auto held = this->Hold(this->Dos("D\\*.*"));
+  ASSERT_TRUE(held);
+  this->tree_.RemoveDirectory("D");
+  EXPECT_EQ(this->files().ListFirst(held, "*.*"), "");
+  EXPECT_EQ(this->files().StateOf(*held, "A"), FileState::kNone);
+}
+
+// What stands at the path later is never looked at: the held directory is
+// listed and acted on, even under the name of another.
+TYPED_TEST(FileSystemContractTest, AHeldDirectoryStaysThatDirectory) {
+  this->MakeFiles("DEL", {"A.TXT", "B.TXT"});
+  this->MakeFiles("REF", {"A.TXT", "B.TXT"});
+  auto held = this->Hold(this->Dos("DEL\\*.*"));
+  ASSERT_TRUE(held);
+  this->tree_.ReplaceByLink("DEL", "REF");
+  EXPECT_EQ(this->files().ListFirst(held, this->Dos("DEL\\*.*")).empty(), false);
+  this->files().RemoveFile(*held, "A.TXT");
+  EXPECT_TRUE(this->tree_.Exists("REF/A.TXT"));
+  EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
+  EXPECT_EQ(this->files().StateOf(*held, "B.TXT"), FileState::kWritable);
+  EXPECT_NE(this->Hold(this->Dos("DEL\\*.*"))->identity(), held->identity());
+}
+
+TYPED_TEST(FileSystemContractTest, StatesTellReadOnlyFiles) {
+  this->MakeFiles("D", {"RO.TXT", "RW.TXT"});
+  this->tree_.SetReadOnly("D/RO.TXT");
+  EXPECT_EQ(this->ListAll(this->Dos("D\\RO.TXT")), std::vector<Text>{"RO.TXT"});
+  EXPECT_EQ(this->State(this->Dos("D\\RO.TXT")), FileState::kReadOnly);
+  EXPECT_EQ(this->State(this->Dos("D\\RW.TXT")), FileState::kWritable);
+}
+
+// Only a visible ordinary file has a state; a removal takes the entry of that
+// name itself, never a link's target, and never a directory. A "*" or "?" in
+// a name is no wildcard there.
+TYPED_TEST(FileSystemContractTest, OnlyOrdinaryFilesHaveAStateAndRemovalsFollowNoLink) {
+  this->MakeFiles("D", {"A.TXT", ".hidden", "a*b", "aXb", "q?", "qx"});
+  this->tree_.MakeFile("D/SUB/IN");
+  this->tree_.MakeSymlink("D/LINK", "A.TXT");
+  this->tree_.MakeFifo("D/FIFO");
+  auto held = this->Hold(this->Dos("D\\"));
+  for (const char* name : {"NOPE", "SUB", "LINK", "FIFO", ".hidden", "*.*", "a*", "", ".",
+                           ".."}) {
+    EXPECT_EQ(this->files().StateOf(*held, name), FileState::kNone) << name;
+  }
+  for (const char* name : {"NOPE", "SUB", ".hidden", "*.*", "a*", "", ".", ".."}) {
+    EXPECT_EQ(DosErrorOf([&] { this->files().RemoveFile(*held, name); }), kFileNotFound) << name;
+  }
+  EXPECT_EQ(DosErrorOf([&] { this->Remove(this->Dos("NOPE\\A.TXT")); }), kFileNotFound);
+  this->files().RemoveFile(*held, "LINK");
+  EXPECT_FALSE(this->tree_.Exists("D/LINK"));
+  for (const char* name : {"a*b", "q?"}) {
+    EXPECT_EQ(this->files().StateOf(*held, name), FileState::kWritable) << name;
+    this->files().RemoveFile(*held, name);
+    EXPECT_FALSE(this->tree_.Exists(std::string("D/") + name)) << name;
+  }
+  for (const std::string name : {"A.TXT", ".hidden", "aXb", "qx", "SUB/IN", "FIFO"}) {
+    EXPECT_TRUE(this->tree_.Exists("D/" + name)) << name;
+  }
+}
+
+// Names are the host's bytes, UTF-8 or not: matched case-blind by
+// characters, removed by their bytes.
+TYPED_TEST(FileSystemContractTest, NamesAreTheHostsBytes) {
+  const std::set<std::string> names = {"\xc3\xa9t\xc3\xa9.txt", "\xff\xfe.txt", "caf\xe9"};
+  this->MakeFiles("D", {names.begin(), names.end()});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\*.*")), this->InHostOrder("D", names));
+  EXPECT_EQ(this->ListAll(this->Dos("D\\ÉTÉ.TXT")), std::vector<Text>{"été.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\é*")), std::vector<Text>{"été.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\\xff?.TXT")), std::vector<Text>{"\xff\xfe.txt"});
+  EXPECT_EQ(this->ListAll(this->Dos("D\\CAF\xe9")), std::vector<Text>{"caf\xe9"});
+  this->Remove(this->Dos("D\\été.txt"));
+  this->Remove(this->Dos("D\\\xff\xfe.txt"));
+  EXPECT_FALSE(this->tree_.Exists("D/\xc3\xa9t\xc3\xa9.txt"));
+  EXPECT_FALSE(this->tree_.Exists("D/\xff\xfe.txt"));
+  EXPECT_TRUE(this->tree_.Exists("D/caf\xe9"));
+}
+
+TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
+  this->MakeFiles("D", {"A.TXT"});
+  this->tree_.EnterRoot("");
+  const Text root = this->tree_.DosRoot();
+  Text slashed = root.substr(2);
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  for (const Text& path : {root + "\\D\\A.TXT", "c" + root.substr(1) + "\\D\\A.TXT",
+                           root.substr(2) + "\\D\\A.TXT", slashed + "/D/A.TXT",
+                           slashed + "//D\\/A.TXT", Text("D\\A.TXT"), Text("C:D\\A.TXT"),
+                           Text("c:D/A.TXT"), Text(".\\D\\.\\A.TXT"), Text("D\\..\\D\\A.TXT"),
+                           Text("X\\..\\D\\A.TXT")}) {
+    EXPECT_EQ(this->ListAll(path), std::vector<Text>{"A.TXT"}) << path;
+  }
+  this->tree_.EnterRoot("D");
+  EXPECT_EQ(this->ListAll("A.TXT"), std::vector<Text>{"A.TXT"});
+  EXPECT_EQ(this->ListAll("C:*.*"), std::vector<Text>{"A.TXT"});
+  EXPECT_EQ(this->ListAll("..\\D\\A.TXT"), std::vector<Text>{"A.TXT"});
+  this->Remove("C:A.TXT");
+  EXPECT_FALSE(this->tree_.Exists("D/A.TXT"));
+}
+
+TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
+  this->tree_.EnterRoot("");
+  // As many ".." as the tree's root is deep climb to C:\, one more above it.
+  const std::string& root = this->tree_.root();
+  Text to_the_top;
+  for (auto n = std::count(root.begin(), root.end(), '/'); n > 0; --n) to_the_top += "..\\";
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "..\\A"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold("C:\\..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "NOPE\\*.*"); }), 0);
+}
+
+// Only what can name nothing on the host is malformed; ":", "<", ">", "|",
+// '"' and control characters are parts of names like any other.
+TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesAreNotHeld) {
+  this->MakeFiles("D", {"A.TXT"});
+  this->MakeFiles("A|B<C>D:E\"F\tG", {"IN"});
+  const std::pair<Text, int> cases[] = {
+      {"D:\\A.TXT", kDeviceUnavailable}, {"a:*.*", kDeviceUnavailable},
+      {this->Dos(Text(256, 'X')), kBadFileName}, {this->Dos(Text("D\\A\0B", 5)), kBadFileName},
+  };
+  for (const auto& [dos_path, number] : cases) {
+    const Text& path = dos_path;  // a lambda may not capture a structured binding in clang 14
+    EXPECT_EQ(DosErrorOf([&] { this->Hold(path); }), number) << path;
+  }
+  EXPECT_EQ(this->ListAll(this->Dos("D\\+,;=[].*")), std::vector<Text>{});
+  EXPECT_EQ(this->ListAll(this->Dos("a|b<c>d:e\"f\tg\\*.*")), std::vector<Text>{"IN"});
+}
+
+TYPED_TEST(FileSystemContractTest, AnUnreadableDirectoryFailsItsListing) {
+  this->MakeFiles("D", {"A.TXT"});
+  this->tree_.DenyReading("D");
+  EXPECT_EQ(this->tree_.AsOrdinaryUser([&] {
+    return DosErrorOf([&] { this->First(this->Dos("D\\*.*")); });
+  }),
+            kPermissionDenied);
+}
+
+TYPED_TEST(FileSystemContractTest, IdentifiesDirectoriesWhateverTheSpelling) {
+  this->MakeFiles("DIR", {"A.TXT"});
+  this->MakeFiles("OTHER", {"A.TXT"});
+  this->tree_.MakeSymlink("LINK", "DIR");
+  auto identity = [&](const Text& pattern) { return this->Hold(this->Dos(pattern))->identity(); };
+  const DirectoryIdentity dir = identity("DIR\\*.*");
+  EXPECT_EQ(identity("dir\\"), dir);
+  EXPECT_EQ(identity("LINK\\*.*"), dir);
+  EXPECT_EQ(identity("OTHER\\..\\DIR\\A.TXT"), dir);
+  EXPECT_NE(identity("OTHER\\*.*"), dir);
+  EXPECT_EQ(identity("DIR"), identity("OTHER\\.."));
+}
+
+// flock's rules: shared locks agree with each other, an exclusive one with
+// none, and a lock goes with its held directory.
+TYPED_TEST(FileSystemContractTest, LocksNeverWaitAndGoWithTheirHolder) {
+  this->tree_.MakeDirectory("D");
+  auto lock = [&](const std::shared_ptr<HeldDirectory>& held, DirectoryLock kind) {
+    return this->files().LockDirectory(*held, kind);
+  };
+  using enum DirectoryLock;
+  auto first = this->Hold(this->Dos("D\\*.*"));
+  auto second = this->Hold(this->Dos("D\\*.*"));
+  EXPECT_TRUE(lock(first, kShared));
+  EXPECT_TRUE(lock(second, kShared));
+  auto third = this->Hold(this->Dos("D\\*.*"));
+  EXPECT_FALSE(lock(third, kExclusive));
+  first.reset();
+  second.reset();
+  EXPECT_TRUE(lock(third, kExclusive));
+  auto fourth = this->Hold(this->Dos("D\\*.*"));
+  EXPECT_FALSE(lock(fourth, kShared));
+  EXPECT_FALSE(lock(fourth, kExclusive));
+  third.reset();
+  EXPECT_TRUE(lock(fourth, kExclusive));
+}
+
+// A break request waiting is acted on at the next service call, before the
+// call does anything.
+TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
+  this->MakeFiles("D", {"A"});
+  auto held = this->Hold(this->Dos("D\\*.*"));
+  const std::vector<std::function<void()>> calls = {
+      [&] { this->files().HoldDirectory(this->Dos("D\\*.*")); },
+      [&] { this->files().ListFirst(held, "*.*"); },
+      [&] { this->files().ListNext(); },
+      [&] { this->files().RemoveFile(*held, "A"); },
+      [&] { this->files().StateOf(*held, "A"); },
+      [&] { this->files().LockDirectory(*held, DirectoryLock::kShared); }};
+  for (const auto& call : calls) {
+    RequestBreak(SIGINT);
+    EXPECT_THROW(call(), BreakRequest);
+    EXPECT_EQ(PendingBreak(), 0);
+  }
+  EXPECT_TRUE(this->tree_.Exists("D/A"));
+}
+
+// Only an ordinary visible file of exactly that name has a state: not its
+// case twin, nor a link, a directory or a hidden file of that name.
+TYPED_TEST(FileSystemContractTest, TheStateOfTheVeryNameOfAnOrdinaryFile) {
+  this->MakeFiles("D", {"A.TXT", "b.txt", ".hidden"});
+  this->tree_.MakeFile("D/SUB/X");
+  this->tree_.MakeSymlink("D/LINK", "A.TXT");
+  auto held = this->Hold(this->Dos("d\\"));  // the directory case-blind
+  ASSERT_TRUE(held);
+  // Between two names of a running listing, which it leaves alone.
+  const std::vector<Text> order = this->InHostOrder("D", {"A.TXT", "b.txt"});
+  EXPECT_EQ(this->files().ListFirst(held, "*.*"), order[0]);
+  EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kWritable);
+  EXPECT_EQ(this->files().ListNext(), order[1]);
+  EXPECT_EQ(this->files().StateOf(*held, "b.txt"), FileState::kWritable);
+  for (const char* other : {"a.txt", "B.TXT", "LINK", "SUB", ".hidden", "NONE", "A*.TXT"}) {
+    EXPECT_EQ(this->files().StateOf(*held, other), FileState::kNone) << other;
+  }
+  this->files().RemoveFile(*held, "A.TXT");
+  EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
+}
+
+}  // namespace

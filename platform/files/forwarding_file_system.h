@@ -1,0 +1,37 @@
+// A FileSystem that passes every call on to another one; test doubles derive
+// from it and take over the calls they watch or change.
+#pragma once
+
+#include "platform/files/file_system.h"
+
+class ForwardingFileSystem : public FileSystem {
+ public:
+  // `inner` must outlive this.
+  explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+  // Not copied: a copy would pass calls past a wrapper that `inner` is.
+  ForwardingFileSystem(const ForwardingFileSystem&) = delete;
+  ForwardingFileSystem& operator=(const ForwardingFileSystem&) = delete;
+
+  std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override {
+    return inner_.HoldDirectory(pattern);
+  }
+  Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override {
+    return inner_.ListFirst(directory, pattern);
+  }
+  Text ListNext() override { return inner_.ListNext(); }
+  FileState StateOf(HeldDirectory& directory, std::string_view name) override {
+    return inner_.StateOf(directory, name);
+  }
+  void RemoveFile(HeldDirectory& directory, std::string_view name) override {
+    inner_.RemoveFile(directory, name);
+  }
+  bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
+    return inner_.LockDirectory(directory, lock);
+  }
+
+ protected:
+  FileSystem& inner() { return inner_; }
+
+ private:
+  FileSystem& inner_;
+};

@@ -1,0 +1,68 @@
+// The host file operations that the DOS file services are built on: open
+// directories, their entries, the status of an entry and its removal. The
+// POSIX host and the in-memory host implement it, so that both share every
+// DOS rule above it. Every operation gives 0 or the host's errno value.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/file_system.h"
+
+enum class HostFileType { kRegular, kDirectory, kSymlink, kOther, kUnknown };
+
+struct HostEntry {
+  // Valid until the reader's next call.
+  std::string_view name;
+  // kUnknown when the host's directory gives no type.
+  HostFileType type = HostFileType::kUnknown;
+};
+
+struct HostFileStatus {
+  HostFileType type = HostFileType::kUnknown;
+  bool owner_writable = false;
+};
+
+// Reads the entries of one directory in the host's order, "." and ".."
+// included when the host gives them.
+class HostEntryReader {
+ public:
+  virtual ~HostEntryReader() = default;
+  // Sets `at_end` when no entry is left.
+  virtual int Next(HostEntry& entry, bool& at_end) = 0;
+};
+
+// An open directory. It stays the same directory when its path is renamed,
+// removed or replaced by a link.
+class HostDirectory {
+ public:
+  virtual ~HostDirectory() = default;
+
+  // Opens the directory that `name` names in this one, links followed; ".."
+  // is the parent.
+  virtual int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) = 0;
+
+  // Starts reading the entries, with a position of the reader's own.
+  virtual int ReadEntries(std::unique_ptr<HostEntryReader>& out) = 0;
+
+  // The status of entry `name` itself (a link is not followed).
+  virtual int StatEntry(std::string_view name, HostFileStatus& out) = 0;
+
+  // Removes the non-directory entry `name` (a link itself, not its target).
+  virtual int RemoveEntry(std::string_view name) = 0;
+
+  virtual int Identify(DirectoryIdentity& out) = 0;
+
+  // Takes an advisory lock on this directory, shared or exclusive, held
+  // until this object goes; never waits: EWOULDBLOCK when another holder's
+  // lock is in the way.
+  virtual int Lock(bool exclusive) = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual int OpenRoot(std::unique_ptr<HostDirectory>& out) = 0;
+  virtual int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) = 0;
+};

@@ -1,0 +1,366 @@
+#include "platform/files/memory_host.h"
+
+#include <cerrno>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr uint64_t kDevice = 0x4d454d;  // any fixed number will do
+constexpr int kMostLinks = 40;
+
+std::vector<std::string> SplitHostPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    if (i > start) parts.emplace_back(path.substr(start, i - start));
+    start = i + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+struct MemoryHost::Node {
+  HostFileType type = HostFileType::kDirectory;
+  uint64_t inode = 0;
+  bool owner_writable = true;
+  bool keep_when_removed = false;
+  std::string target;  // of a link
+  std::weak_ptr<Node> parent;
+  // A directory's entries, by name and in their order of making.
+  std::map<std::string, std::pair<uint64_t, std::shared_ptr<Node>>> entries;
+  std::map<uint64_t, std::string> order;
+  uint64_t next_order = 0;
+  // Advisory locks taken on a directory by the handles open on it.
+  int shared_locks = 0;
+  bool exclusive_lock = false;
+
+  std::shared_ptr<Node> Entry(const std::string& name) const {
+    auto found = entries.find(name);
+    return found == entries.end() ? nullptr : found->second.second;
+  }
+};
+
+namespace {
+
+using Node = MemoryHost::Node;
+
+std::shared_ptr<Node> ParentOf(const std::shared_ptr<Node>& node) {
+  std::shared_ptr<Node> parent = node->parent.lock();
+  return parent ? parent : node;  // the root, or a removed directory
+}
+
+// Walks `path` from `start`, links in directories always followed and the
+// last one when `follow_last`. Nothing, with `error` set, when it fails.
+std::shared_ptr<Node> Lookup(const std::shared_ptr<Node>& root, std::shared_ptr<Node> start,
+                             std::string_view path, bool follow_last, int depth, int& error) {
+  if (!path.empty() && path.front() == '/') start = root;
+  std::shared_ptr<Node> at = start;
+  const std::vector<std::string> parts = SplitHostPath(path);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (at->type != HostFileType::kDirectory) {
+      error = ENOTDIR;
+      return nullptr;
+    }
+    const bool last = i + 1 == parts.size();
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      at = ParentOf(at);
+      continue;
+    }
+    std::shared_ptr<Node> next = at->Entry(parts[i]);
+    if (!next) {
+      error = ENOENT;
+      return nullptr;
+    }
+    if (next->type == HostFileType::kSymlink && (!last || follow_last)) {
+      if (depth >= kMostLinks) {
+        error = ELOOP;
+        return nullptr;
+      }
+      next = Lookup(root, at, next->target, true, depth + 1, error);
+      if (!next) return nullptr;
+    }
+    at = next;
+  }
+  return at;
+}
+
+class MemoryEntryReader : public HostEntryReader {
+ public:
+  MemoryEntryReader(MemoryHost& host, std::shared_ptr<Node> directory)
+      : host_(host), directory_(std::move(directory)) {}
+
+  int Next(HostEntry& entry, bool& at_end) override {
+    if (const int error = host_.Call(HostOperation::kNextEntry)) return error;
+    at_end = false;
+    if (dots_given_ < 2) {
+      name_ = dots_given_++ == 0 ? "." : "..";
+      entry.name = name_;
+      entry.type = host_.entries_typed() ? HostFileType::kDirectory : HostFileType::kUnknown;
+      return 0;
+    }
+    auto next = directory_->order.upper_bound(last_order_);
+    if (next == directory_->order.end()) {
+      at_end = true;
+      return 0;
+    }
+    last_order_ = next->first;
+    name_ = next->second;
+    entry.name = name_;
+    const HostFileType type = directory_->Entry(name_)->type;
+    entry.type = host_.entries_typed() ? type : HostFileType::kUnknown;
+    return 0;
+  }
+
+ private:
+  MemoryHost& host_;
+  std::shared_ptr<Node> directory_;
+  int dots_given_ = 0;
+  uint64_t last_order_ = 0;
+  std::string name_;
+};
+
+class MemoryDirectory : public HostDirectory {
+ public:
+  MemoryDirectory(MemoryHost& host, std::shared_ptr<Node> root, std::shared_ptr<Node> node)
+      : host_(host), root_(std::move(root)), node_(std::move(node)) {}
+  ~MemoryDirectory() override { Unlock(); }
+  MemoryDirectory(const MemoryDirectory&) = delete;
+  MemoryDirectory& operator=(const MemoryDirectory&) = delete;
+
+  int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
+    if (const int error = host_.Call(HostOperation::kOpenDirectory)) return error;
+    int error = 0;
+    std::shared_ptr<Node> found = Lookup(root_, node_, name, true, 0, error);
+    if (!found) return error;
+    if (found->type != HostFileType::kDirectory) return ENOTDIR;
+    out = std::make_unique<MemoryDirectory>(host_, root_, std::move(found));
+    return 0;
+  }
+
+  int ReadEntries(std::unique_ptr<HostEntryReader>& out) override {
+    if (const int error = host_.Call(HostOperation::kReadEntries)) return error;
+    out = std::make_unique<MemoryEntryReader>(host_, node_);
+    return 0;
+  }
+
+  int StatEntry(std::string_view name, HostFileStatus& out) override {
+    if (const int error = host_.Call(HostOperation::kStatEntry)) return error;
+    int error = 0;
+    std::shared_ptr<Node> found = Lookup(root_, node_, name, false, 0, error);
+    if (!found) return error;
+    out.type = found->type;
+    out.owner_writable = found->owner_writable;
+    return 0;
+  }
+
+  int RemoveEntry(std::string_view name) override {
+    if (const int error = host_.Call(HostOperation::kRemoveEntry)) return error;
+    auto found = node_->entries.find(std::string(name));
+    if (found == node_->entries.end()) return ENOENT;
+    if (found->second.second->type == HostFileType::kDirectory) return EISDIR;
+    if (found->second.second->keep_when_removed) return 0;
+    node_->order.erase(found->second.first);
+    node_->entries.erase(found);
+    return 0;
+  }
+
+  int Identify(DirectoryIdentity& out) override {
+    if (const int error = host_.Call(HostOperation::kIdentify)) return error;
+    out = {kDevice, node_->inode};
+    return 0;
+  }
+
+  // As flock: a handle holds one lock at a time, which a new one replaces.
+  int Lock(bool exclusive) override {
+    if (const int error = host_.Call(HostOperation::kLock)) return error;
+    Unlock();
+    const bool others_shared = node_->shared_locks > 0;
+    if (node_->exclusive_lock || (exclusive && others_shared)) return EWOULDBLOCK;
+    if (exclusive) {
+      node_->exclusive_lock = true;
+    } else {
+      ++node_->shared_locks;
+    }
+    lock_ = exclusive ? kExclusiveLock : kSharedLock;
+    return 0;
+  }
+
+ private:
+  enum LockHeld { kNoLock, kSharedLock, kExclusiveLock };
+
+  void Unlock() {
+    if (lock_ == kExclusiveLock) node_->exclusive_lock = false;
+    if (lock_ == kSharedLock) --node_->shared_locks;
+    lock_ = kNoLock;
+  }
+
+  LockHeld lock_ = kNoLock;
+  MemoryHost& host_;
+  std::shared_ptr<Node> root_;
+  std::shared_ptr<Node> node_;
+};
+
+uint64_t NextInode() {
+  static uint64_t inode = 1;
+  return ++inode;
+}
+
+// Links the new `node` into directory `parent` as `name`, last in its order.
+void Attach(const std::shared_ptr<Node>& parent, const std::string& name,
+            std::shared_ptr<Node> node) {
+  node->inode = NextInode();
+  node->parent = parent;
+  const uint64_t order = ++parent->next_order;
+  parent->entries[name] = {order, std::move(node)};
+  parent->order[order] = name;
+}
+
+}  // namespace
+
+MemoryHost::MemoryHost() : root_(std::make_shared<Node>()), working_(root_) {
+  root_->inode = NextInode();
+}
+
+MemoryHost::~MemoryHost() = default;
+
+std::shared_ptr<Node> MemoryHost::Walk(const std::string& path, bool follow_last,
+                                       bool make) const {
+  if (make) {
+    std::shared_ptr<Node> at = path.starts_with("/") ? root_ : working_;
+    for (const std::string& part : SplitHostPath(path)) {
+      int error = 0;
+      std::shared_ptr<Node> next = Lookup(root_, at, part, true, 0, error);
+      if (!next && error == ENOENT && at->type == HostFileType::kDirectory) {
+        next = std::make_shared<Node>();
+        Attach(at, part, next);
+      }
+      if (!next || next->type != HostFileType::kDirectory) {
+        throw std::invalid_argument("not a directory: " + path);
+      }
+      at = next;
+    }
+    return at;
+  }
+  int error = 0;
+  return Lookup(root_, working_, path, follow_last, 0, error);
+}
+
+std::shared_ptr<Node> MemoryHost::ParentFor(const std::string& path, std::string& name) const {
+  const size_t slash = path.find_last_of('/');
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    throw std::invalid_argument("no entry name: " + path);
+  }
+  if (slash == std::string::npos) return working_;
+  return Walk(slash == 0 ? "/" : path.substr(0, slash), true, true);
+}
+
+void MemoryHost::Add(const std::string& path, std::shared_ptr<Node> node) {
+  std::string name;
+  std::shared_ptr<Node> parent = ParentFor(path, name);
+  if (parent->entries.contains(name)) throw std::invalid_argument("exists: " + path);
+  Attach(parent, name, std::move(node));
+}
+
+void MemoryHost::MakeDirectory(const std::string& path) { Walk(path, true, true); }
+
+void MemoryHost::MakeFile(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->type = HostFileType::kRegular;
+  Add(path, std::move(node));
+}
+
+void MemoryHost::MakeSymlink(const std::string& path, const std::string& target) {
+  auto node = std::make_shared<Node>();
+  node->type = HostFileType::kSymlink;
+  node->target = target;
+  Add(path, std::move(node));
+}
+
+void MemoryHost::MakeSpecialFile(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->type = HostFileType::kOther;
+  Add(path, std::move(node));
+}
+
+void MemoryHost::SetOwnerWritable(const std::string& path, bool writable) {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node) throw std::invalid_argument("missing: " + path);
+  node->owner_writable = writable;
+}
+
+void MemoryHost::KeepWhenRemoved(const std::string& path) {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node) throw std::invalid_argument("missing: " + path);
+  node->keep_when_removed = true;
+}
+
+void MemoryHost::Remove(const std::string& path) {
+  std::string name;
+  std::shared_ptr<Node> parent = ParentFor(path, name);
+  auto found = parent->entries.find(name);
+  if (found == parent->entries.end()) throw std::invalid_argument("missing: " + path);
+  parent->order.erase(found->second.first);
+  found->second.second->parent.reset();
+  parent->entries.erase(found);
+}
+
+void MemoryHost::SetWorkingDirectory(const std::string& path) {
+  std::shared_ptr<Node> node = Walk(path, true, false);
+  if (!node || node->type != HostFileType::kDirectory) {
+    throw std::invalid_argument("not a directory: " + path);
+  }
+  working_ = node;
+}
+
+bool MemoryHost::Exists(const std::string& path) const { return Walk(path, false, false) != nullptr; }
+
+std::vector<std::string> MemoryHost::EntryNames(const std::string& directory) const {
+  std::shared_ptr<Node> node = Walk(directory, true, false);
+  if (!node || node->type != HostFileType::kDirectory) {
+    throw std::invalid_argument("not a directory: " + directory);
+  }
+  std::vector<std::string> names;
+  for (const auto& [order, name] : node->order) names.push_back(name);
+  return names;
+}
+
+void MemoryHost::SetEntriesTyped(bool typed) { entries_typed_ = typed; }
+
+void MemoryHost::FailOperation(HostOperation operation, int nth, int error) {
+  faults_.emplace(operation, std::pair(counts_[operation] + nth, error));
+}
+
+int64_t MemoryHost::OperationCount(HostOperation operation) const {
+  auto found = counts_.find(operation);
+  return found == counts_.end() ? 0 : found->second;
+}
+
+int MemoryHost::Call(HostOperation operation) {
+  const int64_t count = ++counts_[operation];
+  auto [first, last] = faults_.equal_range(operation);
+  for (auto it = first; it != last; ++it) {
+    if (it->second.first == count) {
+      const int error = it->second.second;
+      faults_.erase(it);
+      return error;
+    }
+  }
+  return 0;
+}
+
+int MemoryHost::OpenRoot(std::unique_ptr<HostDirectory>& out) {
+  if (const int error = Call(HostOperation::kOpenDirectory)) return error;
+  out = std::make_unique<MemoryDirectory>(*this, root_, root_);
+  return 0;
+}
+
+int MemoryHost::OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) {
+  if (const int error = Call(HostOperation::kOpenDirectory)) return error;
+  out = std::make_unique<MemoryDirectory>(*this, root_, working_);
+  return 0;
+}

@@ -1,0 +1,79 @@
+// A host file system held in memory, for tests: directories, ordinary files,
+// links and other entries, in insertion order, with failures that a test can
+// plant in any host operation. Paths are host paths in UTF-8, "/"-separated,
+// absolute or relative to the working directory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/host_directory.h"
+
+enum class HostOperation {
+  kOpenDirectory,  // OpenRoot, OpenWorkingDirectory and OpenDirectory
+  kReadEntries,    // starting to read a directory
+  kNextEntry,      // each entry read, and the end
+  kStatEntry,
+  kRemoveEntry,
+  kIdentify,
+  kLock,
+};
+
+class MemoryHost : public Host {
+ public:
+  MemoryHost();
+  ~MemoryHost() override;
+
+  // Building the tree; missing parent directories are made too. Each throws
+  // std::invalid_argument when the path cannot be made.
+  void MakeDirectory(const std::string& path);
+  void MakeFile(const std::string& path);
+  void MakeSymlink(const std::string& path, const std::string& target);
+  // An entry that is neither file, directory nor link (a device, a pipe).
+  void MakeSpecialFile(const std::string& path);
+  void SetOwnerWritable(const std::string& path, bool writable);
+  // Takes an entry out of its directory, as if another program moved it
+  // away: a directory keeps all it holds, which a handle still open on it
+  // goes on listing.
+  void Remove(const std::string& path);
+  void SetWorkingDirectory(const std::string& path);
+
+  // Whether the entry itself exists (a link is not followed).
+  bool Exists(const std::string& path) const;
+  // The names in a directory, in its order.
+  std::vector<std::string> EntryNames(const std::string& directory) const;
+
+  // Whether directory reads give each entry's type, as most hosts do; when
+  // not, the reader must ask for the status.
+  void SetEntriesTyped(bool typed);
+
+  // Makes the `nth` call from now (1: the next one) of `operation` fail with
+  // errno value `error`.
+  void FailOperation(HostOperation operation, int nth, int error);
+  // Makes removing this entry report success while the entry stays.
+  void KeepWhenRemoved(const std::string& path);
+  // How many calls of `operation` were made.
+  int64_t OperationCount(HostOperation operation) const;
+
+  int OpenRoot(std::unique_ptr<HostDirectory>& out) override;
+  int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) override;
+
+  struct Node;
+  // The error planted for this call of `operation`, counting it; 0 for none.
+  int Call(HostOperation operation);
+  bool entries_typed() const { return entries_typed_; }
+
+ private:
+  std::shared_ptr<Node> Walk(const std::string& path, bool follow_last, bool make) const;
+  std::shared_ptr<Node> ParentFor(const std::string& path, std::string& name) const;
+  void Add(const std::string& path, std::shared_ptr<Node> node);
+
+  std::shared_ptr<Node> root_;
+  std::shared_ptr<Node> working_;
+  bool entries_typed_ = true;
+  std::map<HostOperation, int64_t> counts_;
+  std::multimap<HostOperation, std::pair<int64_t, int>> faults_;
+};

@@ -1,0 +1,31 @@
+#include "platform/files/scan_listing.h"
+
+#include "platform/files/host_name.h"
+#include "platform/files/read_entries.h"
+
+ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern)
+    : Listing(std::move(directory)), pattern_(std::move(pattern)) {
+  ThrowOnHostError(this->directory().host().ReadEntries(reader_), ListingErrorNumber);
+}
+
+std::optional<Text> ScanListing::Next() {
+  for (;;) {
+    HostEntry entry;
+    bool at_end = false;
+    ThrowOnHostError(reader_->Next(entry, at_end), ListingErrorNumber);
+    if (at_end) return std::nullopt;
+    if (std::optional<Text> name = Take(entry)) return name;
+  }
+}
+
+// The cheap tests first: an entry known to be no ordinary file is passed
+// over before its name is matched, and the host is asked only about an
+// entry that came without its type.
+std::optional<Text> ScanListing::Take(const HostEntry& entry) {
+  if (entry.type != HostFileType::kUnknown && entry.type != HostFileType::kRegular) {
+    return std::nullopt;
+  }
+  if (!IsVisibleName(entry.name) || !pattern_.Matches(entry.name)) return std::nullopt;
+  if (WasRemoved(entry.name) || !IsOrdinaryFile(entry.name, entry.type)) return std::nullopt;
+  return Text(entry.name);
+}

@@ -1,0 +1,20 @@
+// A listing that reads its directory through, for a pattern with wildcards
+// or one that stands for every file. It holds one read buffer, never the
+// whole directory.
+#pragma once
+
+#include "platform/files/listing.h"
+#include "platform/files/wildcard_match.h"
+
+class ScanListing : public Listing {
+ public:
+  ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern);
+
+  std::optional<Text> Next() override;
+
+ private:
+  std::optional<Text> Take(const HostEntry& entry);
+
+  WildcardPattern pattern_;
+  std::unique_ptr<HostEntryReader> reader_;
+};

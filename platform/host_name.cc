@@ -1,3 +1,0 @@
-#include "platform/host_name.h"
-
-bool IsVisibleName(std::string_view name) { return !name.empty() && name.front() != '.'; }

@@ -1,8 +1,0 @@
-#include "platform/posix_file_system.h"
-
-#include "platform/dos_file_system.h"
-#include "platform/posix_host.h"
-
-std::unique_ptr<FileSystem> MakePosixFileSystem() {
-  return std::make_unique<DosFileSystem>(std::make_shared<PosixHost>());
-}

@@ -1,8 +1,0 @@
-// The file services on the real host file system.
-#pragma once
-
-#include <memory>
-
-#include "platform/file_system.h"
-
-std::unique_ptr<FileSystem> MakePosixFileSystem();

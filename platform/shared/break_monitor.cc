@@ -1,0 +1,109 @@
+#include "platform/shared/break_monitor.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/shared/break_request.h"
+
+namespace {
+
+volatile sig_atomic_t pending_break = 0;
+
+constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+extern "C" void RecordBreak(int signal_number) { pending_break = signal_number; }
+
+void SetAction(int signal_number, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: blocked calls return EINTR
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallBreakMonitor() {
+  for (int signal_number : kBreakSignals) SetAction(signal_number, RecordBreak);
+  SetAction(SIGPIPE, SIG_IGN);
+}
+
+int PendingBreak() { return pending_break; }
+
+void RequestBreak(int signal_number) { pending_break = signal_number; }
+
+void CheckBreak() {
+  int signal_number = pending_break;
+  if (signal_number == 0) return;
+  pending_break = 0;
+  DiscardTypeAhead();
+  throw BreakRequest(signal_number);
+}
+
+namespace {
+
+// Holds the break signals, and those that can wake a wait, back for its life.
+class BreaksHeld {
+ public:
+  BreaksHeld() {
+    sigset_t breaks;
+    sigemptyset(&breaks);
+    for (int signal_number : kBreakSignals) sigaddset(&breaks, signal_number);
+    sigaddset(&breaks, SIGWINCH);
+    sigaddset(&breaks, SIGCONT);
+    sigprocmask(SIG_BLOCK, &breaks, &outside_);
+  }
+  ~BreaksHeld() { sigprocmask(SIG_SETMASK, &outside_, nullptr); }
+  BreaksHeld(const BreaksHeld&) = delete;
+  BreaksHeld& operator=(const BreaksHeld&) = delete;
+
+  // The signal mask from before, which lets the break signals in.
+  const sigset_t* outside() const { return &outside_; }
+
+ private:
+  sigset_t outside_;
+};
+
+}  // namespace
+
+WaitEnd WaitForInputOrBreak(int fd, int milliseconds, bool (*woken)()) {
+  BreaksHeld held;
+  for (;;) {
+    CheckBreak();
+    if (woken != nullptr && woken()) return WaitEnd::kWoken;
+    struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    struct pollfd ready = {fd, POLLIN, 0};
+    const int count = ppoll(&ready, 1, milliseconds < 0 ? nullptr : &limit, held.outside());
+    if (count > 0) return WaitEnd::kInput;
+    if (count == 0) return WaitEnd::kTimeOut;
+    if (errno != EINTR) return WaitEnd::kInput;  // let the read report it
+  }
+}
+
+void DiscardTypeAhead() noexcept {
+  // Only the terminal's foreground job may flush it; a job in the background
+  // would be stopped for trying.
+  if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+  }
+}
+
+void DieBySignal(int signal_number) {
+  // A break is no crash: SIGQUIT's default action must not leave a core file.
+  struct rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  SetAction(signal_number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal_number);
+  // A signal whose default action does not end the process.
+  std::_Exit(128 + signal_number);
+}

@@ -1,0 +1,44 @@
+// A failure that an operation reports, carrying its DOS error number. It is
+// thrown where the failure happens and caught in one place, the fatal-error
+// path of the run.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+
+#include "platform/shared/source_location.h"
+
+// The error numbers that the program's operations raise.
+enum DosErrorNumber : int16_t {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfStringSpace = 14,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kInputPastEnd = 62,
+  kBadFileName = 64,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathFileAccessError = 75,
+};
+
+class DosError : public std::exception {
+ public:
+  explicit DosError(int16_t number,
+                    std::source_location where = std::source_location::current())
+      : number_(number), where_(where) {}
+
+  int16_t number() const { return number_; }
+  // Where the failing step stands in the code; the last-resort report shows it.
+  const std::source_location& where() const { return where_; }
+  const char* what() const noexcept override { return "DOS error"; }
+
+ private:
+  int16_t number_;
+  std::source_location where_;
+};

@@ -92,7 +92,8 @@ contains() { [[ $1 == *"$2"* ]]; }
 
 # Copies of the scripts, which nobody reaches wherever the sources lie.
 mkdir -p "$work/repo/scripts"
-cp "$source_dir/scripts/install-deps" "$source_dir/scripts/test" "$work/repo/scripts/"
+cp "$source_dir/scripts/install-deps" "$source_dir/scripts/test" "$source_dir/scripts/demo" \
+   "$work/repo/scripts/"
 chmod -R a+rX "$work/repo"
 install_deps=$work/repo/scripts/install-deps
 
@@ -120,6 +121,16 @@ if [[ $side == user ]]; then
     check "scripts/test prints the apt-get line" \
         contains "$out" "sudo apt-get install --no-install-recommends tmux"
     check "scripts/test builds nothing first" test ! -s "$work/apt.log"
+
+    missing tmux
+    run user "$install_deps" --build
+    check "the program's build alone does not need tmux" eval '[[ $status -eq 0 && -z $out ]]'
+    missing libicu-dev tmux
+    run user "$work/repo/scripts/demo"
+    check "scripts/demo fails without what the build needs" test "$status" -ne 0
+    check "scripts/demo prints the line of the build's packages alone" \
+        contains "$out" "sudo apt-get install --no-install-recommends libicu-dev"$'\n'
+    check "scripts/demo builds nothing first" test ! -s "$work/apt.log"
 elif [[ $side == root ]]; then
     if ((EUID != 0)); then
         echo "install_deps_test.sh: Skipped"

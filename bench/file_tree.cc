@@ -38,29 +38,29 @@ void EmptyDirectory(int fd, const std::string& path) {
   closedir(dir);
 }
 
-}  // namespace
-
-void MakeDirectoryOfFiles(const std::string& directory, const std::vector<std::string>& names) {
-  if (mkdir(directory.c_str(), 0755) != 0) Fail("cannot make", directory);
+// Makes an empty file in `directory` for each of `names`; a name that is
+// already there is a failure unless `existing_ok`.
+void MakeFiles(const std::string& directory, const std::vector<std::string>& names,
+               bool existing_ok) {
   const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) Fail("cannot open", directory);
   for (const std::string& name : names) {
     const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("cannot make", directory + "/" + name);
-    close(fd);
+    if (fd < 0 && !(existing_ok && errno == EEXIST)) Fail("cannot make", directory + "/" + name);
+    if (fd >= 0) close(fd);
   }
   close(dir);
 }
 
+}  // namespace
+
+void MakeDirectoryOfFiles(const std::string& directory, const std::vector<std::string>& names) {
+  if (mkdir(directory.c_str(), 0755) != 0) Fail("cannot make", directory);
+  MakeFiles(directory, names, false);
+}
+
 void RestoreFiles(const std::string& directory, const std::vector<std::string>& names) {
-  const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) Fail("cannot open", directory);
-  for (const std::string& name : names) {
-    const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) Fail("cannot make", directory + "/" + name);
-    if (fd >= 0) close(fd);
-  }
-  close(dir);
+  MakeFiles(directory, names, true);
 }
 
 std::vector<std::string> FileNames(const std::string& directory) {

@@ -277,6 +277,18 @@ class Bench {
     return wrong.empty() ? "check_tree " + DescribeEnd(result) : wrong;
   }
 
+  // What is wrong with a run that ended as `result` and with the trees it
+  // left (and with `output`, when given); the empty text when all is right.
+  // A run that failed or timed out may have left the trees half done: they
+  // are made again.
+  std::string Outcome(const ChildResult& result, const Mode& mode,
+                      const std::string& output = "") {
+    if (result.Succeeded()) return Check(mode, output);
+    MakeTrees(files_);
+    if (!result.timed_out) return DescribeEnd(result);
+    return "timed out after " + std::to_string(static_cast<int>(result.seconds)) + " s";
+  }
+
   // The trees as they were made: the names that a deleting run took are
   // made again.
   void ReadyTrees() {
@@ -324,15 +336,8 @@ class Bench {
     spec.output = root_ + "/OUTPUT";
     spec.errors = root_ + "/ERRORS";
     const ChildResult result = Run(spec, mode);
-    std::string wrong;
-    if (result.timed_out) {
-      status.too_slow = true;
-      wrong = "timed out after " + std::to_string(static_cast<int>(result.seconds)) + " s";
-    } else if (!result.Succeeded()) {
-      wrong = DescribeEnd(result);
-    } else {
-      wrong = Check(mode, spec.output);
-    }
+    if (result.timed_out) status.too_slow = true;
+    const std::string wrong = Outcome(result, mode, spec.output);
     if (wrong.empty()) return;
     Stop(status, "failed at N=" + std::to_string(files_) + ": " + wrong);
     std::fprintf(stderr, "dupezap %s at N=%zu: %s; its last lines of output:\n%s%s\n",
@@ -350,19 +355,15 @@ class Bench {
   void TimeDupezap(const Mode& mode, Measurement& m, DupezapStatus& status) {
     if (!status.runs) return;
     const ChildResult result = Run(DupezapRun(mode), mode);
+    const std::string wrong = Outcome(result, mode);
     if (result.timed_out) {
       Record(m.of(Program::kDupezap), result);  // a lower bound
       status.too_slow = true;
-      Stop(status, "timed out after " + std::to_string(static_cast<int>(result.seconds)) +
-                       " s at N=" + std::to_string(files_) + " (time is a lower bound)");
-      MakeTrees(files_);
+      Stop(status, wrong + " at N=" + std::to_string(files_) + " (time is a lower bound)");
       return;
     }
-    const std::string wrong = result.Succeeded() ? Check(mode) : DescribeEnd(result);
     if (!wrong.empty()) {
       Stop(status, "failed at N=" + std::to_string(files_) + ": " + wrong);
-      if (result.Succeeded()) return;
-      MakeTrees(files_);
       return;
     }
     Record(m.of(Program::kDupezap), result);
@@ -370,7 +371,7 @@ class Bench {
 
   void TimeOther(Program program, const Mode& mode, Measurement& m) {
     const ChildResult result = Run(OtherRun(program, mode), mode);
-    const std::string wrong = result.Succeeded() ? Check(mode) : DescribeEnd(result);
+    const std::string wrong = Outcome(result, mode);
     if (!wrong.empty()) {
       throw std::runtime_error(std::string(ProgramName(program)) + " is wrong: " + wrong);
     }

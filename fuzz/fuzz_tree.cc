@@ -16,9 +16,12 @@ bool HasWildcard(const std::string& text) {
 }
 
 // Whether a host name shows in a listing: every name that is not hidden.
-std::optional<std::string> ShownName(const std::string& host_name) {
-  if (host_name.empty() || host_name[0] == '.') return std::nullopt;
-  return host_name;
+bool IsShown(const std::string& host_name) {
+  return !host_name.empty() && host_name[0] != '.';
+}
+
+bool IsOrdinaryFile(const TreeEntry& entry) {
+  return entry.kind == TreeKind::kFile || entry.kind == TreeKind::kReadOnlyFile;
 }
 
 std::vector<std::string> Components(const std::string& text) {
@@ -154,16 +157,12 @@ std::optional<std::string> FuzzTree::Follow(const std::string& path) const {
 
 std::optional<std::string> FuzzTree::EntryNamed(const std::string& directory,
                                                 const std::string& name) const {
-  const std::optional<std::string> host_name = name;
   for (const TreeEntry* child : Children(directory)) {
-    if (HostBaseName(child->path) == *host_name) return child->path;
+    if (HostBaseName(child->path) == name) return child->path;
   }
   std::vector<std::string> candidates;
   for (const TreeEntry* child : Children(directory)) {
-    const std::string base = HostBaseName(child->path);
-    if (FoldCase(base) == FoldCase(*host_name)) {
-      candidates.push_back(child->path);
-    }
+    if (FoldCase(HostBaseName(child->path)) == FoldCase(name)) candidates.push_back(child->path);
   }
   if (candidates.size() != 1) return std::nullopt;
   return candidates.front();
@@ -233,39 +232,36 @@ std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) cons
     // A name without wildcards stands for one entry, which is listed when it
     // is a visible ordinary file.
     const std::optional<std::string> entry = EntryNamed(*directory, split.last);
-    const std::optional<std::string> shown =
-        entry ? ShownName(HostBaseName(*entry)) : std::nullopt;
-    if (shown && OrdinaryFile(*directory, *shown)) names.insert(*shown);
+    if (!entry) return names;
+    const std::string name = HostBaseName(*entry);
+    if (OrdinaryFile(*directory, name)) names.insert(name);
     return names;
   }
   for (const TreeEntry* child : Children(*directory)) {
-    if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
-    const std::optional<std::string> name = ShownName(HostBaseName(child->path));
-    if (!name) continue;
-    if (split.last.empty() ||
-        OracleMatchComponent(split.last, HostBaseName(child->path))) {
-      names.insert(*name);
-    }
+    const std::string name = HostBaseName(child->path);
+    if (!IsOrdinaryFile(*child) || !IsShown(name)) continue;
+    if (split.last.empty() || OracleMatchComponent(split.last, name)) names.insert(name);
   }
   return names;
 }
 
-std::optional<std::string> FuzzTree::OrdinaryFile(const std::string& directory,
-                                                  const std::string& name) const {
+std::optional<std::string> FuzzTree::ShownChild(const std::string& directory,
+                                                const std::string& name,
+                                                bool (*wanted)(const TreeEntry&)) const {
+  if (!IsShown(name)) return std::nullopt;
   for (const TreeEntry* child : Children(directory)) {
-    if (child->kind != TreeKind::kFile && child->kind != TreeKind::kReadOnlyFile) continue;
-    const std::optional<std::string> shown = ShownName(HostBaseName(child->path));
-    if (shown && *shown == name) return child->path;
+    if (wanted(*child) && HostBaseName(child->path) == name) return child->path;
   }
   return std::nullopt;
 }
 
+std::optional<std::string> FuzzTree::OrdinaryFile(const std::string& directory,
+                                                  const std::string& name) const {
+  return ShownChild(directory, name, IsOrdinaryFile);
+}
+
 std::optional<std::string> FuzzTree::RemovableEntry(const std::string& directory,
                                                     const std::string& name) const {
-  for (const TreeEntry* child : Children(directory)) {
-    if (child->kind == TreeKind::kDirectory) continue;
-    const std::optional<std::string> shown = ShownName(HostBaseName(child->path));
-    if (shown && *shown == name) return child->path;
-  }
-  return std::nullopt;
+  return ShownChild(directory, name,
+                    [](const TreeEntry& entry) { return entry.kind != TreeKind::kDirectory; });
 }

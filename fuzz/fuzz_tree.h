@@ -55,6 +55,10 @@ class FuzzTree {
   std::optional<std::string> EntryNamed(const std::string& directory,
                                         const std::string& name) const;
   std::optional<std::string> Follow(const std::string& path) const;
+  // The host path of the visible entry `name` of `directory` that is
+  // `wanted`, when there is one.
+  std::optional<std::string> ShownChild(const std::string& directory, const std::string& name,
+                                        bool (*wanted)(const TreeEntry&)) const;
   // Host names in `directory`, with their kinds.
   std::vector<const TreeEntry*> Children(const std::string& directory) const;
 

@@ -25,7 +25,7 @@ struct RunState {
   Text Answer;               // the answer's first character, or a blank
 };
 
-// Slot 3 holds exactly "/Y": delete without asking.
+// Slot 3 holds exactly "/Y" (typed in either case): delete without asking.
 inline bool DeletesWithoutAsking(const RunState& state) {
   return state.Params[2] == "/Y";
 }

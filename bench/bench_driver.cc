@@ -40,10 +40,6 @@ struct Mode {
 };
 constexpr Mode kModes[] = {{"/Y", true}, {"prompt", false}};
 
-// Sizes from this one on are run `large_repetitions` times, and dupezap's
-// output is not kept and checked there (its trees are, after every run).
-constexpr size_t kLargeFrom = 1000000;
-
 // The shell pipeline, in the C locale so that ls, sort and comm agree on the
 // order. The `wait` after comm, in a group of its own, makes the shell that
 // starts the process substitutions wait for them, so that their times count.
@@ -232,7 +228,7 @@ class Bench {
     m.mode = mode.name;
     m.files = files_;
     const bool ran_before = status.runs;
-    if (status.runs && files_ < kLargeFrom) Validate(mode, status);
+    if (status.runs && files_ < kLargeFiles) Validate(mode, status);
     // Each program in turn, the first of a round a different one each time.
     for (int repetition = 0; repetition < repetitions; ++repetition) {
       for (size_t i = 0; i < std::size(kPrograms); ++i) {
@@ -404,7 +400,7 @@ void MeasureFileSystem(const Options& options, const std::string& tools,
   }
   for (size_t files : options.sizes) {
     bench.MakeTrees(files);
-    const int repetitions = files >= kLargeFrom ? options.large_repetitions : options.repetitions;
+    const int repetitions = files >= kLargeFiles ? options.large_repetitions : options.repetitions;
     for (size_t i = 0; i < std::size(kModes); ++i) {
       std::fprintf(stderr, "measuring %s at N=%zu on %s\n", kModes[i].name, files,
                    file_system.c_str());

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr size_t kBarFiles = 100000;
-constexpr size_t kLargeFiles = 1000000;
 constexpr double kMostRatioToMinimal = 1.15;        // /Y
 constexpr double kMostPromptRatioToMinimal = 1.10;  // every answer "n"
 constexpr double kMostRatioToPipeline = 1.0;        // strictly below: faster

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The large level, 1,000,000 files per directory: the table's growth
+// t(1M)/t(100k) is taken against it, and the driver runs it (and any larger
+// size) fewer times, without checking dupezap's output there.
+constexpr size_t kLargeFiles = 1000000;
+
 enum class Program { kDupezap, kMinimal, kPipeline };
 constexpr Program kPrograms[] = {Program::kDupezap, Program::kMinimal, Program::kPipeline};
 const char* ProgramName(Program program);

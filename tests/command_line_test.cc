@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n", 0},
         MessageCase{{"--version", "ref", "del", "/Y"},
                     "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n", 0},
+        // --help, -h and --version are words of their own only in lower case:
+        // in capitals they are a reference directory, with no second one.
+        MessageCase{{"--HELP"}, kMissing, 2}, MessageCase{{"-H"}, kMissing, 2},
+        MessageCase{{"--Version"}, kMissing, 2},
         MessageCase{{"ref"}, kMissing, 2},
         // An empty or blank argument leaves its slot empty.
         MessageCase{{""}, kMissing, 2}, MessageCase{{"", " \t "}, kMissing, 2},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/binary_runner.h"
+#include "tests/duplicates_fixture.h"
 #include "tests/pty_session.h"
 #include "tests/temp_tree.h"
 #include "tests/test_name.h"
@@ -49,22 +50,12 @@ const std::vector<ShownName> kShownNames = {
     {"nel\xC2\x85x", "nel" + kFffd + "x"},
 };
 
-class DisplayTest : public testing::Test {
+class DisplayTest : public DuplicatesTest {
  protected:
-  void SetUp() override {
-    tree.MakeDir("ref");
-    tree.MakeDir("d");
-  }
-  void Duplicates(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-      tree.Write("ref/" + name);
-      tree.Write("d/" + name);
-    }
-  }
-  void Duplicates(const std::vector<ShownName>& names) {
+  using DuplicatesTest::Duplicates;
+  void Duplicates(const std::vector<ShownName>& names) const {
     for (const ShownName& name : names) Duplicates(std::vector<std::string>{name.name});
   }
-  TempTree tree;
 };
 
 std::set<std::string> LineSet(const std::string& output) {

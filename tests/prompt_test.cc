@@ -18,28 +18,15 @@
 #include <thread>
 
 #include "tests/binary_runner.h"
+#include "tests/duplicates_fixture.h"
 #include "tests/pty_session.h"
-#include "tests/temp_tree.h"
 #include "tests/tmux_screen.h"
 
 namespace {
 
 const char kQuestionEnd[] = " (Oui/Non/Tout) ?";
 
-class PromptTest : public testing::Test {
- protected:
-  void SetUp() override {
-    tree.MakeDir("ref");
-    tree.MakeDir("d");
-  }
-  void Duplicates(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-      tree.Write("ref/" + name);
-      tree.Write("d/" + name);
-    }
-  }
-  TempTree tree;
-};
+using PromptTest = DuplicatesTest;
 
 // The question is on the screen and its answer is being read, so that the
 // keys typed next reach the line editor and nothing else.

@@ -139,11 +139,7 @@ TEST_P(WideAnswerPlace, IsRightAfterTheQuestionMark) {
     }
     return true;
   };
-  EXPECT_TRUE(screen.WaitUntil(question_and_answer)) << [&] {
-    std::string shown;
-    for (const std::string& row : screen.Rows()) shown += "[" + row + "]\n";
-    return shown;
-  }();
+  EXPECT_TRUE(screen.WaitUntil(question_and_answer)) << Dump(screen.Rows());
   screen.Keys({"Enter"});
   EXPECT_TRUE(screen.WaitFor("Ancun doublon"));
   EXPECT_EQ(screen.WaitForExit(), 0);
@@ -187,11 +183,7 @@ TEST_F(DisplayTest, WideAnswerPlaceFollowsANewScreenWidth) {
       if (row == std::string(6, 'b') + kTail + "n") return true;
     }
     return false;
-  })) << [&] {
-    std::string shown;
-    for (const std::string& row : screen.Rows()) shown += "[" + row + "]\n";
-    return shown;
-  }();
+  })) << Dump(screen.Rows());
   screen.Keys({"Enter"});
   EXPECT_TRUE(screen.WaitFor("Ancun doublon"));
   EXPECT_EQ(screen.WaitForExit(), 0);

@@ -497,12 +497,6 @@ int RowsBeginning(const std::vector<std::string>& rows, const std::string& text)
 
 int QuestionsShown(const std::vector<std::string>& rows) { return RowsBeginning(rows, "Effacer "); }
 
-std::string Dump(const std::vector<std::string>& rows) {
-  std::string dump;
-  for (const std::string& row : rows) dump += row + "|\n";
-  return dump;
-}
-
 // The question that the last row beginning one shows.
 std::string LastQuestion(const std::vector<std::string>& rows) {
   std::string last;

@@ -190,6 +190,12 @@ std::vector<std::string> TmuxScreen::Rows() {
   return rows;
 }
 
+std::string Dump(const std::vector<std::string>& rows) {
+  std::string dump;
+  for (const std::string& row : rows) dump += row + "|\n";
+  return dump;
+}
+
 int TmuxScreen::CursorRow() { return std::stoi(Tmux("display -p -t 0 '#{cursor_y}'")) + 1; }
 
 int TmuxScreen::CursorColumn() { return std::stoi(Tmux("display -p -t 0 '#{cursor_x}'")) + 1; }

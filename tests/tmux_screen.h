@@ -110,3 +110,7 @@ class TmuxScreen {
   std::string settings_file_;
   Server server_;
 };
+
+// Screen rows for a failure's message: one a line, each ended by a "|" so
+// that where it ends shows.
+std::string Dump(const std::vector<std::string>& rows);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/binary_runner.h"
@@ -176,7 +175,12 @@ TEST_F(DisplayTest, WideAnswerPlaceFollowsANewScreenWidth) {
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
   ASSERT_TRUE(screen.WaitFor("Tout) ?") && screen.WaitForKeyboard());
   screen.Resize(40, 25);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The question is shown again once the program has the new width.
+  ASSERT_TRUE(screen.WaitUntil([&] {
+    int questions = 0;
+    for (const std::string& row : screen.Rows()) questions += row.starts_with("Effacer ");
+    return questions == 2;
+  })) << Dump(screen.Rows());
   screen.Keys({"x", "Enter", "n"});
   EXPECT_TRUE(screen.WaitUntil([&] {
     for (const std::string& row : screen.Rows()) {

@@ -702,7 +702,9 @@ TEST_F(PromptTest, AnswerPlaceFollowsANewScreenWidth) {
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
   ASSERT_TRUE(AtQuestion(screen));
   screen.Resize(40, 25);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The question is shown again once the program has the new width.
+  ASSERT_TRUE(screen.WaitUntil([&] { return QuestionsShown(screen.Rows()) == 2; }))
+      << Dump(screen.Rows());
   // No answer, so the question comes again; the keys go in one batch while
   // the first answer is read, so that the terminal holds the "n" for the
   // second one.

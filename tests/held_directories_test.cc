@@ -33,6 +33,14 @@ std::vector<std::string> Numbered(const std::string& stem, int count) {
   return names;
 }
 
+// Which of the names the question on the screen asks about; empty when none.
+std::string AskedAbout(const PtySession& session, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (session.output().find("DEL\\" + name + " (Oui") != std::string::npos) return name;
+  }
+  return "";
+}
+
 class HeldDirectoriesTest : public testing::Test {
  protected:
   void Fill(const std::string& directory, const std::vector<std::string>& names) const {
@@ -163,10 +171,7 @@ TEST_F(HeldDirectoriesTest, DuplicatesChangedDuringAQuestionAreKept) {
   Fill("del", names);
   PtySession session({"ref", "del"}, tree.root());
   ASSERT_TRUE(session.WaitForQuestion(1)) << session.output();
-  std::string first;
-  for (const std::string& name : names) {
-    if (session.output().find("DEL\\" + name + " (Oui") != std::string::npos) first = name;
-  }
+  const std::string first = AskedAbout(session, names);
   ASSERT_FALSE(first.empty()) << session.output();
   std::vector<std::string> others;
   for (const std::string& name : names) {
@@ -187,20 +192,17 @@ TEST_F(HeldDirectoriesTest, DuplicatesChangedDuringAQuestionAreKept) {
   EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{others[0], others[1]}));
 }
 
-// A reference copy that goes while its duplicate waits for its turn (the
-// answers come from a redirected input, read only once the question is
-// asked) keeps that duplicate; the others go.
+// A reference copy that goes while its duplicate waits for its turn (behind
+// the first question, answered "t" once it is removed) keeps that duplicate;
+// the others go.
 TEST_F(HeldDirectoriesTest, AReferenceCopyRemovedDuringAPromptRunKeepsItsDuplicate) {
   const std::vector<std::string> names = {"p", "q", "r"};
   Fill("ref", names);
   Fill("del", names);
   PtySession session({"ref", "del"}, tree.root());
   ASSERT_TRUE(session.WaitForQuestion(1)) << session.output();
-  std::string first;
-  for (const std::string& name : names) {
-    if (session.output().find("DEL\\" + name + " (Oui") != std::string::npos) first = name;
-  }
-  ASSERT_FALSE(first.empty());
+  const std::string first = AskedAbout(session, names);
+  ASSERT_FALSE(first.empty()) << session.output();
   const std::string victim = first == "p" ? "q" : "p";
   std::filesystem::remove(tree.Path("ref/" + victim));
   session.Send("t\r");

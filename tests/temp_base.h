@@ -12,9 +12,11 @@ inline std::string TemporaryBase() {
   return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
-// A new directory of the pattern's name (which ends in XXXXXX) in that folder.
-inline std::string MakeTemporaryDirectory(const std::string& pattern) {
-  std::string path = TemporaryBase() + "/" + pattern;
+// A new directory of the pattern's name (which ends in XXXXXX) in that
+// folder, or in another one given.
+inline std::string MakeTemporaryDirectory(const std::string& pattern,
+                                          const std::string& base = TemporaryBase()) {
+  std::string path = base + "/" + pattern;
   if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("mkdtemp " + path + " failed");
   return path;
 }

@@ -22,8 +22,10 @@ void Check(bool ok, const std::string& what) {
 
 }  // namespace
 
-TempTree::TempTree() {
-  root_ = MakeTemporaryDirectory("dupezap-test-XXXXXX");
+TempTree::TempTree() : TempTree(TemporaryBase()) {}
+
+TempTree::TempTree(const std::string& base) {
+  root_ = MakeTemporaryDirectory("dupezap-test-XXXXXX", base);
   // Open to all, so that the ordinary user of a test of permissions reaches it.
   Check(chmod(root_.c_str(), 0755) == 0, "chmod " + root_);
 }

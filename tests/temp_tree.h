@@ -1,6 +1,6 @@
-// A throw-away directory tree under $TMPDIR (or /tmp) for tests on the real
-// file system: files, directories and links made by relative host path, and
-// a look at what is left.
+// A throw-away directory tree under $TMPDIR (or /tmp, or a folder given) for
+// tests on the real file system: files, directories and links made by
+// relative host path, and a look at what is left.
 #pragma once
 
 #include <set>
@@ -9,6 +9,8 @@
 class TempTree {
  public:
   TempTree();
+  // Made in the folder given instead of the temporary one.
+  explicit TempTree(const std::string& base);
   ~TempTree();
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;

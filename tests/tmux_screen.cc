@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -50,22 +49,17 @@ bool Running(int pid) {
   return name_end == std::string::npos || line.compare(name_end, 3, ") Z") != 0;
 }
 
+// Where the session's folder goes: a socket's path has room for about a
+// hundred bytes, so the temporary folder unless its path is too long, and
+// /tmp then.
+std::string SocketBase() {
+  const std::string base = TemporaryBase();
+  return base.size() > 60 ? "/tmp" : base;
+}
+
 }  // namespace
 
 bool TmuxScreen::Available() { return system("command -v tmux >/dev/null 2>&1") == 0; }
-
-TmuxScreen::Folder::Folder() {
-  // A socket's path has room for about a hundred bytes.
-  std::string pattern = TemporaryBase() + "/dupezap-tmux-XXXXXX";
-  if (pattern.size() > 80) pattern = "/tmp/dupezap-tmux-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern + " failed");
-  path_ = pattern;
-}
-
-TmuxScreen::Folder::~Folder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 TmuxScreen::Server::~Server() {
   Capture("tmux -S " + Quote(socket_) + " kill-server 2>/dev/null");
@@ -83,9 +77,10 @@ TmuxScreen::Server::~Server() {
 
 TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
                        int columns, int rows, Shell shell)
-    : socket_(folder_.path() + "/socket"),
-      exit_file_(folder_.path() + "/exit"),
-      settings_file_(folder_.path() + "/stty"),
+    : folder_(SocketBase()),
+      socket_(folder_.Path("socket")),
+      exit_file_(folder_.Path("exit")),
+      settings_file_(folder_.Path("stty")),
       server_(socket_) {
   if (!Available()) {
     throw std::runtime_error("tmux is missing: scripts/install-deps installs what the tests need");

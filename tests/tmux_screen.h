@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_tree.h"
+
 class TmuxScreen {
  public:
   // How the program is started: by a plain shell line, or typed into an
@@ -72,19 +74,6 @@ class TmuxScreen {
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
-  // A folder of the session's own for the server's socket and the exit
-  // code: removed with the server, whatever way the test ends.
-  class Folder {
-   public:
-    Folder();
-    ~Folder();
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const std::string& path() const { return path_; }
-
-   private:
-    std::string path_;
-  };
   // The server, ended (kill-server, then its process waited for) when the
   // session ends, before its folder goes.
   class Server {
@@ -104,7 +93,9 @@ class TmuxScreen {
   int ServerPid();
   std::string PaneTerminal();
 
-  Folder folder_;
+  // A folder of the session's own for the server's socket and the exit
+  // code: removed after the server, whatever way the test ends.
+  TempTree folder_;
   std::string socket_;
   std::string exit_file_;
   std::string settings_file_;

@@ -18,7 +18,6 @@ namespace {
 
 [[noreturn]] void StartChild(const ChildSpec& spec, int pipe_write, int input_fd) {
   if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
-  for (const auto& [name, value] : spec.environment) setenv(name.c_str(), value.c_str(), 1);
   PlaceDescriptor(spec.error_file.empty() ? open("/dev/null", O_WRONLY)
                                 : open(spec.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
         2);
@@ -37,8 +36,10 @@ namespace {
   }
   setsid();  // no controlling terminal
   signal(SIGPIPE, SIG_DFL);
-  if (spec.as_ordinary_user) ExecProgramAsOrdinaryUser(spec.binary, spec.arguments);
-  ExecProgram(spec.binary, spec.arguments);
+  if (spec.as_ordinary_user) {
+    ExecProgramAsOrdinaryUser(spec.binary, spec.arguments, spec.environment);
+  }
+  ExecProgram(spec.binary, spec.arguments, spec.environment);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include <sys/types.h>
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "tests/binary_runner.h"
 
 struct ChildSpec {
   enum class In { kText, kNull, kClosed };
@@ -18,7 +19,7 @@ struct ChildSpec {
   std::string binary;
   std::vector<std::string> arguments;
   std::string directory;  // working directory; empty: the caller's
-  std::vector<std::pair<std::string, std::string>> environment;  // added
+  Environment environment;  // set last (the locale is C.UTF-8 otherwise)
   In in = In::kNull;
   std::string input;        // with In::kText
   Out out = Out::kFile;

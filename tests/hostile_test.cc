@@ -242,8 +242,8 @@ TEST_F(HostileTest, NamesOfAnyBytesAreDuplicatesLikeAnyOther) {
     tree.Write("ref/" + name);
     tree.Write("del/" + name);
   }
+  tree.Write("ref/.hidden");
   for (const char* name : {".hidden", "bad\xfe", "stXr", "q\xffm"}) {
-    tree.Write("ref/.hidden");
     tree.Write(std::string("del/") + name);
   }
   EXPECT_EQ(RunChild(Spec({"ref", "del", "/Y"})).exit_code, 0) << Out();

@@ -1,10 +1,10 @@
 // Failures of the system calls of the real binary: a preloaded library of
 // these tests counts the program's calls of openat, fstatat, fstat,
 // getdents64, unlinkat, flock, read and write in a first run, then makes
-// each call in turn fail with each errno of its class. Every run must end through the
-// fatal line with the text of the error that the errno maps to (exit code
-// 1), or through the last-resort report (exit code 255), and must delete
-// nothing once the failing call has been made.
+// each call in turn fail with each errno of its class. Every run must end
+// through the fatal line with the text of the error that the errno maps to
+// (exit code 1), or through the last-resort report (exit code 255), and must
+// delete nothing once the failing call has been made.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,9 +4,7 @@
 // waits for an answer.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +18,7 @@
 
 #include "tests/binary_runner.h"
 #include "tests/child_process.h"
+#include "tests/foreign_lock.h"
 #include "tests/pty_session.h"
 #include "tests/temp_tree.h"
 
@@ -63,21 +62,6 @@ class HeldDirectoriesTest : public testing::Test {
   }
 
   TempTree tree;
-};
-
-// A directory descriptor with a lock of its own on it, as another run holds.
-class ForeignLock {
- public:
-  ForeignLock(const std::string& directory, int operation)
-      : fd_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0 || flock(fd_, operation | LOCK_NB) != 0) ADD_FAILURE() << "cannot lock";
-  }
-  ~ForeignLock() { close(fd_); }
-  ForeignLock(const ForeignLock&) = delete;
-  ForeignLock& operator=(const ForeignLock&) = delete;
-
- private:
-  int fd_;
 };
 
 // Another program renames the reference directory into the deletion
@@ -150,12 +134,14 @@ TEST_F(HeldDirectoriesTest, AnotherRunsLockEndsTheRunBeforeTheBanner) {
       {"del", LOCK_EX}, {"del", LOCK_SH}, {"ref", LOCK_EX}};
   for (const auto& [directory, operation] : locks) {
     ForeignLock lock(tree.Path(directory), operation);
+    ASSERT_TRUE(lock.held()) << directory;
     const BinaryRun run = RunDupezap({"ref", "del", "/Y"}, InTree());
     EXPECT_EQ(run.exit_code, 2) << directory;
     EXPECT_EQ(run.out, std::string(kLockMessage) + "\n") << directory;
     EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a", "b", "c"})) << directory;
   }
   ForeignLock reader(tree.Path("ref"), LOCK_SH);
+  ASSERT_TRUE(reader.held());
   const BinaryRun run = RunDupezap({"ref", "del", "/Y"}, InTree());
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(tree.Names("del"), std::set<std::string>{"c"});

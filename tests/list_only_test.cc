@@ -1,11 +1,9 @@
 // Runs with /L through the real binary on real directories: each duplicate
 // that a run with /Y would delete is shown, in the same order, and nothing is
 // changed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <sstream>
 
 #include "tests/binary_runner.h"
+#include "tests/foreign_lock.h"
 #include "tests/temp_tree.h"
 
 namespace {
@@ -179,9 +178,8 @@ TEST_F(ListOnlyTest, SharesTheLocksOfBothDirectories) {
   Files("ref", {"a"});
   Files("del", {"a"});
   for (const char* directory : {"ref", "del"}) {
-    const int fd = open(tree.Path(directory).c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_SH | LOCK_NB), 0);
+    const ForeignLock reader(tree.Path(directory), LOCK_SH);
+    ASSERT_TRUE(reader.held()) << directory;
     BinaryRun listed = Run({"ref", "del", "/L"});
     EXPECT_EQ(listed.out, kBanner + "DEL\\a\n       1 doublon(s) trouvé(s).\n") << directory;
     EXPECT_EQ(listed.exit_code, 0);
@@ -190,7 +188,6 @@ TEST_F(ListOnlyTest, SharesTheLocksOfBothDirectories) {
       EXPECT_EQ(deleting.out, "Erreur: un autre DupeZap travaille déjà dans ces répertoires.\n");
       EXPECT_EQ(deleting.exit_code, 2);
     }
-    close(fd);
   }
   EXPECT_TRUE(tree.Exists("del/a"));
 }

@@ -1,20 +1,18 @@
 #include "platform/console/display_text.h"
 
-#include <unistr.h>
 #include <uniwidth.h>
+
+#include "platform/shared/utf8_char.h"
 
 namespace {
 
 bool IsPlainAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// The code point at the start of `text` and its length, or a length of 0
-// when the first byte opens no well-formed character.
-std::size_t Decode(std::string_view text, ucs4_t& code) {
-  const int length = u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  return length > 0 ? static_cast<std::size_t>(length) : 0;
-}
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
-bool IsControl(ucs4_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+// Whether `c` is shown as it stands: a well-formed character that is no
+// control character.
+bool IsShowable(const Utf8Char& c) { return c.code && !IsControl(*c.code); }
 
 }  // namespace
 
@@ -26,15 +24,13 @@ void AppendShown(std::string& out, std::string_view text) {
     out.append(text, i, run - i);
     i = run;
     if (i == text.size()) break;
-    ucs4_t code = 0;
-    const std::size_t length = Decode(text.substr(i), code);
-    if (length == 0 || IsControl(code)) {
-      out += kReplacementCharacter;
-      i += length == 0 ? 1 : length;
+    const Utf8Char c = FirstUtf8Char(text.substr(i));
+    if (IsShowable(c)) {
+      out.append(text, i, c.length);
     } else {
-      out.append(text, i, length);
-      i += length;
+      out += kReplacementCharacter;
     }
+    i += c.length;
   }
 }
 
@@ -60,28 +56,23 @@ bool IsShownAsItStands(std::string_view text) {
       ++i;
       continue;
     }
-    ucs4_t code = 0;
-    const std::size_t length = Decode(text.substr(i), code);
-    if (length == 0 || IsControl(code)) return false;
-    i += length;
+    const Utf8Char c = FirstUtf8Char(text.substr(i));
+    if (!IsShowable(c)) return false;
+    i += c.length;
   }
   return true;
 }
 
 std::size_t CharacterLength(std::string_view text) {
-  if (text.empty()) return 0;
-  if (static_cast<unsigned char>(text[0]) < 0x80) return 1;
-  ucs4_t code = 0;
-  const std::size_t length = Decode(text, code);
-  return length == 0 ? 1 : length;
+  return text.empty() ? 0 : FirstUtf8Char(text).length;
 }
 
 int CharacterWidth(std::string_view character) {
   if (character.empty()) return 0;
   if (IsPlainAscii(static_cast<unsigned char>(character[0]))) return 1;
-  ucs4_t code = 0;
-  if (Decode(character, code) == 0) return 1;  // shown as U+FFFD
-  const int width = uc_width(code, "UTF-8");
+  const Utf8Char c = FirstUtf8Char(character);
+  if (!c.code) return 1;  // shown as U+FFFD
+  const int width = uc_width(*c.code, "UTF-8");
   return width < 0 ? 1 : width;
 }
 

@@ -180,18 +180,15 @@ TerminalModes::~TerminalModes() {
 }
 
 void TerminalModes::EnterRaw() {
-  if (!kept_ || raw_) return;
+  if (!kept_ || wanted == kRawSettings) return;
   if (!Want(kRawSettings)) {
     Want(kRunSettings);
     throw DosError(kDeviceIoError);
   }
-  raw_ = true;
 }
 
 void TerminalModes::Restore() noexcept {
-  if (!raw_) return;
-  Want(kRunSettings);
-  raw_ = false;
+  if (wanted == kRawSettings) Want(kRunSettings);
 }
 
 bool TerminalModes::InForeground() const { return kept_ && ::InForeground(); }

@@ -42,7 +42,6 @@ class TerminalModes {
 
  private:
   bool kept_ = false;
-  bool raw_ = false;
 };
 
 // Raw mode for the life of the scope.

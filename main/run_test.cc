@@ -178,6 +178,39 @@ TEST_F(RunTest, LastResortWaitsForAKeyOnlyAtAnUnredirectedConsole) {
   }
 }
 
+// A console at which a break request arrives while a key is awaited.
+class BreakWhileWaitingForAKey : public ScriptedConsole {
+ public:
+  explicit BreakWhileWaitingForAKey(int signal_number)
+      : ScriptedConsole(80, 25, false, false), signal_number_(signal_number) {}
+  void WaitForKey() override {
+    RequestBreak(signal_number_);
+    ScriptedConsole::WaitForKey();
+  }
+
+ private:
+  int signal_number_;
+};
+
+// A request to stop from outside while the last-resort report waits for a
+// key ends the run by that signal, with no second key prompt; a break key
+// there ends only the wait.
+TEST_F(RunTest, StopRequestDuringTheLastResortKeyPromptEndsTheRunByItsSignal) {
+  Duplicates({"a"});
+  files.SetReadOnly("/del/a");
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    BreakWhileWaitingForAKey screen(signal_number);
+    screen.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);
+    const RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, files, screen);
+    const bool stops = signal_number != SIGINT;
+    EXPECT_EQ(outcome.exit_code, stops ? 128 + signal_number : 255) << signal_number;
+    EXPECT_EQ(outcome.break_signal, stops ? signal_number : 0) << signal_number;
+    EXPECT_EQ(screen.CallCount(ScriptedConsole::Call::kWaitForKey), 1) << signal_number;
+    EXPECT_EQ(screen.output().ends_with("*Rupture*"), stops) << signal_number;
+    EXPECT_EQ(PendingBreak(), 0);
+  }
+}
+
 // A break request noticed at a service call ends the run with "*Rupture*",
 // no summary, and the signal to die by.
 TEST_F(RunTest, BreakEndsTheRunWithRupture) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/shared/utf8_char.h"
+
 namespace {
 
 // The lower-case letters whose capitals the old code page held; the capital
@@ -40,23 +42,16 @@ Text UpperCase(const Text& text) {
   static const std::array<char32_t, 0x60> kUpper = MakeTable();
   Text result;
   result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 'a' && byte <= 'z') {
-      result += static_cast<char>(byte - 'a' + 'A');
-      continue;
+  for (size_t i = 0; i < text.size();) {
+    const Utf8Char c = FirstUtf8Char(std::string_view(text).substr(i));
+    if (c.code && *c.code >= 'a' && *c.code <= 'z') {
+      result += static_cast<char>(*c.code - 'a' + 'A');
+    } else if (c.code && *c.code >= 0xA0 && *c.code <= 0xFF && kUpper[*c.code - 0xA0] != 0) {
+      AppendUtf8(result, kUpper[*c.code - 0xA0]);
+    } else {
+      result.append(text, i, c.length);
     }
-    // U+00A0 to U+00FF are C2 A0 to C3 BF in UTF-8.
-    if ((byte == 0xC2 || byte == 0xC3) && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      const char32_t code = ((byte & 0x1Fu) << 6) | (next & 0x3Fu);
-      if ((next & 0xC0) == 0x80 && code >= 0xA0 && kUpper[code - 0xA0] != 0) {
-        AppendUtf8(result, kUpper[code - 0xA0]);
-        ++i;
-        continue;
-      }
-    }
-    result += text[i];
+    i += c.length;
   }
   return result;
 }

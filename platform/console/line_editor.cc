@@ -112,8 +112,7 @@ bool LineEditor::JoinMark(const std::string& typed) {
   Character& base = characters_[cursor_ - 1];
   base.typed += mark.typed;
   base.shown += mark.shown;
-  const std::vector<Place> old_places = places_;
-  Redraw(cursor_ - 1, old_places);
+  Redraw(cursor_ - 1, places_);  // the mark takes no column: the places stay
   return true;
 }
 

@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "tests/binary_runner.h"
+#include "tests/child_process.h"
 #include "tests/foreign_lock.h"
 #include "tests/temp_tree.h"
 
@@ -35,8 +35,7 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
     if (S_ISLNK(st.st_mode)) {
       description << std::filesystem::read_symlink(entry.path()).string();
     } else if (S_ISREG(st.st_mode)) {
-      std::ifstream file(path, std::ios::binary);
-      description << file.rdbuf();
+      description << ReadFile(path);
     }
     entries[path.substr(root.size())] = description.str();
   }
@@ -162,11 +161,9 @@ TEST_F(ListOnlyTest, ListWrittenToAFileHoldsThePathsALineEach) {
   const std::string list = tree.Path("liste");
   BinaryRun run = RunDupezap({"ref", "del", "/L"}, {.directory = tree.root(), .output_file = list});
   EXPECT_EQ(run.exit_code, 0);
-  std::ifstream file(list, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  const std::vector<std::string> lines = Lines(content.str());
-  ASSERT_EQ(lines.size(), 5u) << content.str();
+  const std::string content = ReadFile(list);
+  const std::vector<std::string> lines = Lines(content);
+  ASSERT_EQ(lines.size(), 5u) << content;
   EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.begin() + 4),
             (std::set<std::string>{"DEL\\a b", "DEL\\c"}));
   EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a b", "c", "d"}));

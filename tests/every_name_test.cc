@@ -3,6 +3,7 @@
 // and only what the user types is read as wildcards and separators.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,29 +54,30 @@ std::vector<std::string> Neighbours() {
   return neighbours;
 }
 
-TEST_F(EveryNameTest, DuplicatesOfEveryNameGoWithoutAsking) {
+// Without asking, and with the answer "t" at the first question from a
+// redirected input.
+TEST_F(EveryNameTest, DuplicatesOfEveryNameGo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> input;
+    std::string shown;  // a part of the output
+  };
+  const Case cases[] = {
+      {{"ref", "del", "/Y"},
+       {},
+       "       " + std::to_string(kNames.size()) + " fichier(s) effacé(s).\n"},
+      {{"ref", "del"}, "t\n", "(Oui/Non/Tout) ?"},
+  };
   Files("ref", kNames);
-  Files("del", kNames);
   Files("del", Neighbours());
-  const BinaryRun run = Run({"ref", "del", "/Y"});
-  EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_NE(run.out.find("       " + std::to_string(kNames.size()) + " fichier(s) effacé(s).\n"),
-            std::string::npos)
-      << run.out;
-  EXPECT_EQ(tree.Names("del"), Set(Neighbours()));
-  EXPECT_EQ(tree.Names("ref"), Set(kNames));
-}
-
-// The answer "t" at the first question, from a redirected input.
-TEST_F(EveryNameTest, DuplicatesOfEveryNameGoAfterAQuestion) {
-  Files("ref", kNames);
-  Files("del", kNames);
-  Files("del", Neighbours());
-  const BinaryRun run = Run({"ref", "del"}, "t\n");
-  EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_NE(run.out.find("(Oui/Non/Tout) ?"), std::string::npos) << run.out;
-  EXPECT_EQ(tree.Names("del"), Set(Neighbours()));
-  EXPECT_EQ(tree.Names("ref"), Set(kNames));
+  for (const Case& c : cases) {
+    Files("del", kNames);
+    const BinaryRun run = Run(c.arguments, c.input);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    EXPECT_EQ(tree.Names("del"), Set(Neighbours())) << c.shown;
+    EXPECT_EQ(tree.Names("ref"), Set(kNames)) << c.shown;
+  }
 }
 
 // A "*" or "?" in a name names only that name, and a "\" in it separates

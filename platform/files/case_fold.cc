@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsAscii(const Text& text) {
+bool IsAscii(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
@@ -32,11 +32,11 @@ void AppendCode(Text& out, char32_t code) {
 
 }  // namespace
 
-Text FoldCase(const Text& name) {
-  if (IsAscii(name)) return FoldAscii(name);
+Text FoldCase(std::string_view name) {
+  if (IsAscii(name)) return FoldAscii(Text(name));
   Text folded;
   folded.reserve(name.size());
-  std::string_view rest(name);
+  std::string_view rest = name;
   while (!rest.empty()) {
     const Utf8Char c = FirstUtf8Char(rest);
     if (c.code) {

@@ -5,7 +5,9 @@
 // are not part of well-formed UTF-8 stay as they are.
 #pragma once
 
+#include <string_view>
+
 #include "platform/shared/text.h"
 
 // The form under which two names that differ only in letter case agree.
-Text FoldCase(const Text& name);
+Text FoldCase(std::string_view name);

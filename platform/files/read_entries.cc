@@ -35,7 +35,7 @@ std::vector<std::string> NamesIgnoringCase(HostDirectory& directory, const Text&
   std::vector<std::string> names;
   ReadAllEntries(directory, mapping, [&](const HostEntry& entry) {
     if (entry.name == "." || entry.name == "..") return;
-    if (FoldCase(Text(entry.name)) == folded) {
+    if (FoldCase(entry.name) == folded) {
       names.emplace_back(entry.name);
     }
   });

@@ -21,7 +21,7 @@ WildcardPattern::WildcardPattern(const Text& component) : folded_(FoldCase(compo
 
 bool WildcardPattern::Matches(std::string_view name) const {
   if (matches_all_) return true;
-  const Text folded = FoldCase(Text(name));
+  const Text folded = FoldCase(name);
   if (MatchWildcards(folded_, folded)) return true;
   return dotless_ && folded.find('.') == Text::npos && MatchWildcards(*dotless_, folded);
 }

@@ -147,6 +147,34 @@ TEST_F(HeldDirectoriesTest, AnotherRunsLockEndsTheRunBeforeTheBanner) {
   EXPECT_EQ(tree.Names("del"), std::set<std::string>{"c"});
 }
 
+// The locks stand from the checks to the end of the run, not only while the
+// directories are checked: while a run waits at its first question, a run
+// that would delete in its deletion directory, one that would take it for
+// its reference, and one that would only list it are all refused; once the
+// first run ended, the directories are free again.
+TEST_F(HeldDirectoriesTest, LocksStandWhileTheRunWaitsAtAQuestion) {
+  Fill("ref", {"a", "b"});
+  Fill("del", {"a", "b", "c"});
+  PtySession session({"ref", "del"}, tree.root());
+  ASSERT_TRUE(session.WaitForQuestion(1)) << session.output();
+  const std::vector<std::string> refused[] = {
+      {"ref", "del", "/Y"}, {"del", "ref", "/Y"}, {"ref", "del", "/L"}};
+  for (const std::vector<std::string>& arguments : refused) {
+    const BinaryRun run = RunDupezap(arguments, InTree());
+    EXPECT_EQ(run.exit_code, 2) << arguments[0] << " " << arguments[2];
+    EXPECT_EQ(run.out, std::string(kLockMessage) + "\n") << arguments[0] << " " << arguments[2];
+  }
+  EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a", "b", "c"}));
+  session.Send("n\r");
+  ASSERT_TRUE(session.WaitForQuestion(2)) << session.output();
+  session.Send("n\r");
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+  const BinaryRun after = RunDupezap({"ref", "del", "/Y"}, InTree());
+  EXPECT_EQ(after.exit_code, 0) << after.out;
+  EXPECT_EQ(tree.Names("del"), std::set<std::string>{"c"});
+}
+
 // While the first question waits: its reference copy goes, the second
 // duplicate is replaced by a link to its reference copy and the third by a
 // directory. The first answered "o" is kept, the others are not asked about,

@@ -285,6 +285,64 @@ TEST_F(RunTest, RedirectedOutputLeavesTheCursorAlone) {
                                 "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
 }
 
+// What a whole run asks of the host, in a deletion directory of duplicates
+// and other names: each directory is opened and read as often whatever it
+// holds; a name that is no duplicate costs no host call beyond its entry; a
+// duplicate costs a status of it and of its reference copy before each
+// question, deletion or listed line, and a deletion its removal and the
+// status that shows the file gone.
+TEST(RunCosts, EachDuplicateCostsItsChecksAndNothingMore) {
+  struct Costs {
+    int64_t opened, read, stats, removals;
+  };
+  const auto costs = [](const std::vector<std::string>& arguments, const Text& answer,
+                        int duplicates, int others) {
+    MemoryFileSystem fresh;
+    fresh.MakeDirectory("/ref");
+    fresh.MakeDirectory("/del");
+    for (int i = 0; i < duplicates; ++i) {
+      fresh.MakeFile("/ref/d" + std::to_string(i));
+      fresh.MakeFile("/del/d" + std::to_string(i));
+    }
+    for (int i = 0; i < others; ++i) {
+      fresh.MakeFile("/ref/r" + std::to_string(i));
+      fresh.MakeFile("/del/k" + std::to_string(i));
+    }
+    ScriptedConsole screen(80, 25, true, true);
+    for (int i = 0; i < duplicates; ++i) screen.AddInput(answer);
+    EXPECT_EQ(RunDupeZap(arguments, fresh, screen).exit_code, 0) << screen.output();
+    return Costs{fresh.HostOperationCount(HostOperation::kOpenDirectory),
+                 fresh.HostOperationCount(HostOperation::kReadEntries),
+                 fresh.HostOperationCount(HostOperation::kStatEntry),
+                 fresh.HostOperationCount(HostOperation::kRemoveEntry)};
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    Text answer;
+    int64_t stats, removals;  // per duplicate
+  };
+  const Case cases[] = {
+      {{"\\ref", "\\del", "/Y"}, "", 3, 1},
+      {{"\\ref", "\\del", "/L"}, "", 2, 0},
+      {{"\\ref", "\\del"}, "n", 2, 0},
+      {{"\\ref", "\\del"}, "o", 2 + 3, 1},
+  };
+  constexpr int kFew = 20;
+  const std::pair<int, int> larger[] = {{2 * kFew, kFew}, {kFew, 2 * kFew}};
+  for (const Case& c : cases) {
+    const std::string mode = c.arguments.size() == 3 ? c.arguments[2] : c.answer;
+    const Costs base = costs(c.arguments, c.answer, kFew, kFew);
+    for (const auto& [duplicates, others] : larger) {
+      const Costs more = costs(c.arguments, c.answer, duplicates, others);
+      const int64_t added = duplicates - kFew;
+      EXPECT_EQ(more.opened, base.opened) << mode;
+      EXPECT_EQ(more.read, base.read) << mode;
+      EXPECT_EQ(more.stats - base.stats, c.stats * added) << mode << " " << duplicates;
+      EXPECT_EQ(more.removals - base.removals, c.removals * added) << mode << " " << duplicates;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

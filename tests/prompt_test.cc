@@ -549,6 +549,35 @@ TEST_F(PromptTest, StopAtAQuestionShowsItAgainAfterFg) {
   EXPECT_EQ(tree.Names("d").size(), 1u);
 }
 
+// A run stopped at a question and continued in the background (bg) leaves
+// the screen to the shell, even when a key typed at the shell stops it
+// again for reading the terminal; once in the foreground (fg) it shows the
+// question anew with the answer typed so far at once, without waiting for a
+// key, and reads the answer on.
+TEST_F(PromptTest, ContinuedInTheBackgroundTheQuestionComesBackOnlyInTheForeground) {
+  Duplicates({"a"});
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 40, TmuxScreen::Shell::kInteractive);
+  ASSERT_TRUE(AtQuestion(screen));
+  const std::string question = LastQuestion(screen.Rows());
+  screen.Type("o");
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "o", 1, 80); }));
+  screen.Keys({"C-z"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return RowsBeginning(screen.Rows(), "[1]+  Stopped") == 1; }));
+  screen.Type("bg");
+  screen.Keys({"Enter"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(QuestionsShown(screen.Rows()), 1) << Dump(screen.Rows());
+  screen.ResumeInForeground();
+  EXPECT_TRUE(screen.WaitUntil([&] {
+    return QuestionsShown(screen.Rows()) == 2 && ShowsLast(screen, question, "o", 1, 80);
+  })) << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Keys({"Enter"});
+  EXPECT_TRUE(screen.WaitFor("1 fichier(s) effac"));
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_FALSE(tree.Exists("d/a"));
+}
+
 // The window changes size while a 79-column question waits, with part of the
 // answer typed and the cursor moved back into it: each time the question and
 // the answer stand again on a fresh line, laid out for the new width, with

@@ -36,10 +36,15 @@ void WriteAll(int fd, std::string_view bytes, OnInterrupt on_interrupt) {
 std::size_t ReadSome(int fd, char* buffer, std::size_t size) {
   for (;;) {
     WaitForInputOrBreak(fd, -1);
-    ssize_t got = read(fd, buffer, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    // Interrupted, or nothing there after all (a non-blocking descriptor):
-    // the next round checks for a break and waits again.
-    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw DosError(kDeviceIoError);
+    // Interrupted, or nothing there after all: the next round checks for a
+    // break and waits again.
+    if (const std::optional<std::size_t> got = ReadReady(fd, buffer, size)) return *got;
   }
+}
+
+std::optional<std::size_t> ReadReady(int fd, char* buffer, std::size_t size) {
+  const ssize_t got = read(fd, buffer, size);
+  if (got >= 0) return static_cast<std::size_t>(got);
+  if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw DosError(kDeviceIoError);
+  return std::nullopt;
 }

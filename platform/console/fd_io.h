@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 enum class OnInterrupt {
@@ -18,3 +19,10 @@ void WriteAll(int fd, std::string_view bytes, OnInterrupt on_interrupt = OnInter
 // Reads what is there, up to `size` bytes, waiting for at least one; 0 at the
 // end of the input. An interrupted wait is a check point. A failure: DosError 57.
 std::size_t ReadSome(int fd, char* buffer, std::size_t size);
+
+// One read of `fd`, which a wait found ready: what is there, up to `size`
+// bytes, 0 at the end of the input, or nothing when the read was interrupted
+// (a signal, a stop and continue) or found nothing after all, so that the
+// caller can look at what the signal noted before it waits again. A failure:
+// DosError 57.
+std::optional<std::size_t> ReadReady(int fd, char* buffer, std::size_t size);

@@ -355,8 +355,12 @@ std::vector<Key> PosixConsole::NextKeys() {
       case WaitEnd::kInput:
         break;
     }
+    // A read stopped and continued (a run in the background that tried to
+    // read the terminal) goes back to the wait, which shows the line anew.
     char byte;
-    if (ReadSome(STDIN_FILENO, &byte, 1) == 0) {
+    const std::optional<std::size_t> got = ReadReady(STDIN_FILENO, &byte, 1);
+    if (!got) continue;
+    if (*got == 0) {
       CheckBreak();  // a hung-up terminal sends SIGHUP too
       throw DosError(kInputPastEnd);
     }

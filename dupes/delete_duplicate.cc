@@ -21,6 +21,13 @@ bool Remove(RunContext& run, std::string_view name) {
   }
 }
 
+// A file that went is shown as a run without questions shows it (a question
+// already showed it) and counted.
+void CountDeleted(RunContext& run) {
+  if (DeletesWithoutAsking(run.state)) run.console.PrintLine(run.state.CurrentName);
+  ++run.state.DeletedCount;
+}
+
 }  // namespace
 
 // A case twin of the deleted file (a.txt beside A.TXT) is another file: only
@@ -33,11 +40,19 @@ void DeleteDuplicate(RunContext& run) {
   // Refused here, since the host lets a privileged user remove it anyway.
   if (duplicate == FileState::kReadOnly) throw DosError(kPathFileAccessError);
   if (!Remove(run, name)) return;
-  if (StillThere(run, name)) {
+  bool still_there = false;
+  try {
+    still_there = StillThere(run, name);
+  } catch (...) {
+    // The host removed it: whatever ends the run here, the file is shown
+    // before the run's last line.
+    CountDeleted(run);
+    throw;
+  }
+  if (still_there) {
     run.console.PrintLine(state.CurrentName + " [ERREUR]");
     ++state.ErrorCount;
     return;
   }
-  if (DeletesWithoutAsking(state)) run.console.PrintLine(state.CurrentName);
-  ++state.DeletedCount;
+  CountDeleted(run);
 }

@@ -3,9 +3,11 @@
 // call and each kind of failure with that call failing. Every such run must
 // end through the fatal line with the failure's text (exit code 1), or
 // through the last-resort report (exit code 255) when the fatal line itself
-// fails, and must have deleted exactly what was deleted before that call.
+// fails, and must have deleted exactly what was deleted before that call;
+// a failing file service or host call must leave every file that went shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <iostream>
@@ -152,12 +154,14 @@ class RecordingConsole : public Console {
   Record* record_;
 };
 
+const char* const kDeletionNames[] = {"A", "X", "B", "Y", "C", "D", "Z", "E"};
+
 // One run of a scenario over a fresh tree, with failures planted first.
 struct ScenarioRun {
   explicit ScenarioRun(const Scenario& scenario)
       : console(80, 25, scenario.redirected, scenario.redirected) {
     for (const char* name : {"A", "B", "C", "D", "E"}) files.MakeFile(std::string("/ref/") + name);
-    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E"}) {
+    for (const char* name : kDeletionNames) {
       files.MakeFile(std::string("/del/") + name);
     }
     for (const Text& answer : scenario.answers) console.AddInput(answer);
@@ -167,6 +171,22 @@ struct ScenarioRun {
     RecordingFileSystem recording_files(files, record);
     RecordingConsole recording_console(console, files, record);
     return RunDupeZap(scenario.arguments, recording_files, recording_console);
+  }
+
+  // Whether every file gone from the deletion directory stands in the output
+  // where a deleted path stands: a line of its own, or a question.
+  bool ShowsEveryRemoval() const {
+    const Names left = files.EntryNames("/del");
+    for (const char* name : kDeletionNames) {
+      if (std::find(left.begin(), left.end(), name) != left.end()) continue;
+      const Text path = Text("\\DEL\\") + name;
+      const Text& output = console.output();
+      if (output.find(path + "\n") == Text::npos &&
+          output.find(path + " (Oui/Non/Tout) ?") == Text::npos) {
+        return false;
+      }
+    }
+    return true;
   }
 
   Text LastLine() const {
@@ -268,6 +288,8 @@ TEST_P(FaultPointsTest, EveryFileServiceFailureEndsThroughTheFatalLine) {
       Expect(run, outcome, {FatalLine(number)}, record_.deletion_before_service[k - 1],
              "service call " + std::to_string(k) + ", error " + std::to_string(number), k - 1,
              number);
+      EXPECT_TRUE(run.ShowsEveryRemoval())
+          << "service call " << k << ", error " << number << ":\n" << run.console.output();
     }
   }
 }
@@ -286,6 +308,8 @@ TEST_P(FaultPointsTest, EveryHostFailureEndsThroughTheFatalLineOfItsClass) {
                "host operation " + std::to_string(static_cast<int>(operation)) + " call " +
                    std::to_string(k) + ", errno " + std::to_string(error),
                service_call, ListingErrorNumber(error));
+        EXPECT_TRUE(run.ShowsEveryRemoval()) << "host operation " << static_cast<int>(operation)
+                                             << " call " << k << ":\n" << run.console.output();
       }
     }
   }

@@ -1,22 +1,28 @@
 #include "cmdline/parameter_checks.h"
 
+#include <vector>
+
 #include "cmdline/run_end.h"
 #include "cmdline/show_message.h"
 #include "cmdline/usage_screen.h"
 
 namespace {
 
-bool IsHelpRequest(const RunState& state, size_t argument_count) {
+bool IsHelpRequest(const RunState& state, const CommandLine& command_line) {
   const Text& first = state.Params[0];
-  const Text& typed = state.TypedParams[0];
-  return argument_count == 0 || first == "/?" || first == "-?" || first == "?" ||
-         typed == "--help" || typed == "-h";
+  return command_line.word_count == 0 || first == "/?" || first == "-?" || first == "?";
 }
 
-[[noreturn]] void ShowVersion(Console& console) {
-  console.PrintLine(BannerLine());
+[[noreturn]] void ShowLines(Console& console, const std::vector<Text>& lines) {
+  for (const Text& line : lines) console.PrintLine(line);
   console.Flush();
   throw RunEnd(kExitSuccess);
+}
+
+[[noreturn]] void ShowHostHelp(Console& console) {
+  std::vector<Text> lines = UsageScreen();
+  lines.insert(lines.end(), HostOptionLines().begin(), HostOptionLines().end());
+  ShowLines(console, lines);
 }
 
 }  // namespace
@@ -25,9 +31,15 @@ void ShowExtensionMessage(Console& console) {
   ShowMessage(console, "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.");
 }
 
-void CheckParameters(RunState& state, Console& console, size_t argument_count) {
-  if (state.TypedParams[0] == "--version") ShowVersion(console);
-  if (IsHelpRequest(state, argument_count)) ShowMessage(console, "");
+void CheckParameters(RunState& state, Console& console, const CommandLine& command_line) {
+  // A mistyped option never lets the run go on without it.
+  if (!command_line.unknown_option.empty()) {
+    ShowMessage(console, "Erreur: option inconnue " + command_line.unknown_option +
+                             " (voir dupezap --help).");
+  }
+  if (command_line.request == HostRequest::kVersion) ShowLines(console, {BannerLine()});
+  if (command_line.request == HostRequest::kHelp) ShowHostHelp(console);
+  if (IsHelpRequest(state, command_line)) ShowMessage(console, "");
   state.RefPattern = state.Params[0];
   state.DelPattern = state.Params[1];
   if (state.RefPattern.empty() || state.DelPattern.empty()) {

@@ -2,17 +2,13 @@
 // the first that holds ends the run with its message (or the usage screen).
 #pragma once
 
-#include <cstddef>
-
+#include "cmdline/parse_command_line.h"
 #include "state/run_state.h"
 #include "platform/console/console.h"
 
-// Help or version request, missing parameter, "*" in the deletion directory.
-// Sets RefPattern and DelPattern from slots 1 and 2.
-// `argument_count` is the number of arguments given, empty ones included:
-// none at all is a help request, while an empty first one is a missing
-// parameter.
-void CheckParameters(RunState& state, Console& console, size_t argument_count);
+// An unknown option, a help or version request, a missing parameter, "*" in
+// the deletion directory. Sets RefPattern and DelPattern from slots 1 and 2.
+void CheckParameters(RunState& state, Console& console, const CommandLine& command_line);
 
 // Ends the run with the message for a deletion directory that holds a "*", or
 // a "." while it names no directory.

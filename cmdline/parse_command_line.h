@@ -1,13 +1,40 @@
-// Turns the program's arguments into the three parameter slots.
+// Turns the program's arguments into the host's options and the three
+// parameter slots.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "state/host_options.h"
 #include "state/run_state.h"
 
-// Argument N fills slot N, whatever blanks it holds; an argument that is
-// empty or only blanks and tabs leaves its slot empty; arguments past the
-// third are dropped. TypedParams keeps each argument's bytes as they are;
+// What the arguments ask for besides the run itself.
+enum class HostRequest {
+  kNone,
+  kHelp,     // --help, or -h as the first word: the usage screen and the host's options
+  kVersion,  // --version: the banner line alone
+};
+
+// What the command line holds beside the slots.
+struct CommandLine {
+  HostOptions options;
+  // The first of --help, -h and --version given.
+  HostRequest request = HostRequest::kNone;
+  // The first word that opens with "--" and is no option of ours, as typed;
+  // empty when there is none.
+  Text unknown_option;
+  // The arguments that are no options, empty ones included: none at all is a
+  // help request, while an empty first one is a missing parameter.
+  size_t word_count = 0;
+};
+
+// An argument that opens with "--" is an option wherever it stands and fills
+// no slot; "--" alone ends the options, and every argument after it is a
+// word. "-h" as the first word, before any "--", asks for help.
+//
+// The words fill the slots: word N fills slot N, whatever blanks it holds; a
+// word that is empty or only blanks and tabs leaves its slot empty; words past
+// the third are dropped. TypedParams keeps each word's bytes as they are;
 // Params holds the same bytes with a to z upper-cased. Any bytes are taken.
-void ParseCommandLine(RunState& state, const std::vector<std::string>& arguments);
+CommandLine ParseCommandLine(RunState& state, const std::vector<std::string>& arguments);

@@ -40,6 +40,71 @@ INSTANTIATE_TEST_SUITE_P(
                     // bytes that are not UTF-8.
                     Case{{"\xE6\x97\xA5" "a", "\xFF\xFE" "b"},
                          {"\xE6\x97\xA5" "A", "\xFF\xFE" "B", ""},
-                         {"\xE6\x97\xA5" "a", "\xFF\xFE" "b", ""}}));
+                         {"\xE6\x97\xA5" "a", "\xFF\xFE" "b", ""}},
+                    // Options fill no slot, wherever they stand; known or not.
+                    Case{{"--trash", "ref", "--x", "del", "--trash", "/l"},
+                         {"REF", "DEL", "/L"},
+                         {"ref", "del", "/l"}},
+                    // "--" ends the options: what follows are words, "--"
+                    // itself is none.
+                    Case{{"--", "--x", "del"}, {"--X", "DEL", ""}, {"--x", "del", ""}},
+                    Case{{"ref", "--", "--", "--trash"}, {"REF", "--", "--TRASH"},
+                         {"ref", "--", "--trash"}},
+                    // A word that only holds a dash, or opens with one dash,
+                    // is a word.
+                    Case{{"-", "-x", " --y"}, {"-", "-X", " --Y"}, {"-", "-x", " --y"}}));
+
+struct OptionCase {
+  std::vector<std::string> arguments;
+  HostOptions options;
+  HostRequest request;
+  Text unknown;
+  size_t words;
+};
+
+class HostOptionsTest : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(HostOptionsTest, ReadsTheOptions) {
+  const OptionCase& c = GetParam();
+  RunState state;
+  const CommandLine command_line = ParseCommandLine(state, c.arguments);
+  EXPECT_EQ(command_line.options.trash, c.options.trash);
+  EXPECT_EQ(command_line.request, c.request);
+  EXPECT_EQ(command_line.unknown_option, c.unknown);
+  EXPECT_EQ(command_line.word_count, c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostOptionsTest,
+    testing::Values(
+        OptionCase{{}, {}, HostRequest::kNone, "", 0},
+        OptionCase{{"ref", "del"}, {}, HostRequest::kNone, "", 2},
+        OptionCase{{"--trash", "ref", "del"}, {true}, HostRequest::kNone, "", 2},
+        OptionCase{{"ref", "--trash", "del"}, {true}, HostRequest::kNone, "", 2},
+        OptionCase{{"ref", "del", "/Y", "--trash"}, {true}, HostRequest::kNone, "", 3},
+        // An empty word still counts; only options are taken out.
+        OptionCase{{"", "--trash"}, {true}, HostRequest::kNone, "", 1},
+        // Options are spelt exactly: any other "--" word is unknown, the
+        // first one kept.
+        OptionCase{{"--trashes", "ref", "--Trash"}, {}, HostRequest::kNone, "--trashes", 1},
+        OptionCase{{"ref", "del", "--TRASH", "--trash"}, {true}, HostRequest::kNone, "--TRASH",
+                   2},
+        OptionCase{{"--help=x"}, {}, HostRequest::kNone, "--help=x", 0},
+        OptionCase{{"---"}, {}, HostRequest::kNone, "---", 0},
+        // After "--" nothing is an option.
+        OptionCase{{"--", "--trash", "--bad"}, {}, HostRequest::kNone, "", 2},
+        OptionCase{{"--"}, {}, HostRequest::kNone, "", 0},
+        // Help and version anywhere; the first of them counts. "-h" only
+        // as the first word and before "--".
+        OptionCase{{"--help"}, {}, HostRequest::kHelp, "", 0},
+        OptionCase{{"ref", "del", "--help"}, {}, HostRequest::kHelp, "", 2},
+        OptionCase{{"-h", "x", "y"}, {}, HostRequest::kHelp, "", 3},
+        OptionCase{{"ref", "-h"}, {}, HostRequest::kNone, "", 2},
+        OptionCase{{"--", "-h"}, {}, HostRequest::kNone, "", 1},
+        OptionCase{{"--trash", "-h"}, {true}, HostRequest::kHelp, "", 1},
+        OptionCase{{"--version", "--help"}, {}, HostRequest::kVersion, "", 0},
+        OptionCase{{"--help", "--version"}, {}, HostRequest::kHelp, "", 0},
+        OptionCase{{"-h", "--version"}, {}, HostRequest::kHelp, "", 1},
+        OptionCase{{"ref", "--version", "--bad"}, {}, HostRequest::kVersion, "--bad", 1}));
 
 }  // namespace

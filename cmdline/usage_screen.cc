@@ -42,3 +42,15 @@ const std::vector<Text>& UsageScreen() {
   };
   return screen;
 }
+
+const std::vector<Text>& HostOptionLines() {
+  static const std::vector<Text> lines = {
+      "",
+      "Options de l'hôte :",
+      Column("/L", "Montre les doublons sans rien effacer."),
+      Column("--trash", "Met les doublons à la corbeille."),
+      Column("--version", "Affiche la version."),
+      Column("--help", "Affiche cette aide."),
+  };
+  return lines;
+}

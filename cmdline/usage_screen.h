@@ -10,3 +10,7 @@ const Text& BannerLine();
 
 // The usage screen, one text per line.
 const std::vector<Text>& UsageScreen();
+
+// The lines that --help shows after the usage screen: the options of the
+// host's own, one a line.
+const std::vector<Text>& HostOptionLines();

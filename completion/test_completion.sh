@@ -96,10 +96,24 @@ run_mode() {
         "./Mes documents${nl}./del${nl}./ref${nl}./work" ref/ ./
     expect "deletion: from the parent directory" \
         "../$(basename "$tree")" ref/ "../$(basename "$tree")"
-    expect "options: --help, --version and -h" \
-        "--help${nl}--version${nl}-h" -
+    expect "options: the host's options and -h" \
+        "--help${nl}--trash${nl}--version${nl}-h" -
     expect "options: --version" \
         "--version" --v
+    expect "options: at the second place, without -h" \
+        "--help${nl}--trash${nl}--version" ref/ -
+    expect "options: after the words" \
+        "--trash" ref/ del/ /Y --t
+    expect "options: fill no place" \
+        "/L${nl}/Y" --trash ref/ --trash del/ ""
+    expect "options: the deletion directory after one" \
+        "Mes documents" ref/ --trash M
+    expect "options: none after --" \
+        "" -- --t
+    expect "options: a reference after --" \
+        "readme.txt${nl}ref" -- re
+    expect "options: a deletion directory after --" \
+        "Mes documents" -- ref/ M
     expect "option: /Y and /L offered" \
         "/L${nl}/Y" ref/ del/ ""
     expect "option: /y completed as /Y" \
@@ -118,6 +132,10 @@ run_mode() {
         "" -h ""
     expect "nothing after --version" \
         "" --version ""
+    expect "nothing after --help among the words" \
+        "" ref/ --help ""
+    expect "nothing after the third word and an option" \
+        "" ref/ del/ --trash /Y ""
     if [[ $mode == framework ]]; then
         expect "reference: a quoted file specification" \
             "ref/A1.TXT" "'ref/A"

@@ -39,6 +39,9 @@ void DeleteDuplicate(RunContext& run) {
   if (duplicate == FileState::kNone) return;
   // Refused here, since the host lets a privileged user remove it anyway.
   if (duplicate == FileState::kReadOnly) throw DosError(kPathFileAccessError);
+  // A run that asked for the trash never deletes for good; while no trash
+  // takes the file, the run ends here with the file in place.
+  if (run.options.trash) throw DosError(kPermissionDenied);
   if (!Remove(run, name)) return;
   bool still_there = false;
   try {

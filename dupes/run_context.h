@@ -1,12 +1,13 @@
-// What every stage of a run works on: the shared state, the directories held
-// since the checks, the reference names read so far, and the platform
-// services.
+// What every stage of a run works on: the shared state, the host's options,
+// the directories held since the checks, the reference names read so far,
+// and the platform services.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "dupes/reference_names.h"
+#include "state/host_options.h"
 #include "state/run_state.h"
 #include "platform/console/console.h"
 #include "platform/files/file_system.h"
@@ -16,6 +17,7 @@ struct RunContext {
       : files(file_system), console(console_services) {}
 
   RunState state;
+  HostOptions options;
   // Resolved once, at the checks, and acted on for the rest of the run.
   std::shared_ptr<HeldDirectory> reference;
   // nullptr when the deletion directory named nothing at the checks: its

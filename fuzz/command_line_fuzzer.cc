@@ -88,16 +88,26 @@ bool EndsInSeparator(const std::string& text) {
 // whether the run deletes without asking, `list_only` whether it only lists.
 std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
                                  bool& all_asked, bool& list_only) {
+  // Options ("--" words before a lone "--") fill no slot; an unknown one, a
+  // help or a version request ends the run before anything is read.
+  std::vector<std::string> given;
+  bool options_ended = false;
+  for (const std::string& argument : arguments) {
+    if (!options_ended && argument == "--") {
+      options_ended = true;
+    } else if (!options_ended && argument.starts_with("--")) {
+      if (argument != "--trash") return {};
+    } else {
+      if (!options_ended && given.empty() && argument == "-h") return {};
+      given.push_back(argument);
+    }
+  }
   std::vector<std::string> words(3);
   std::vector<std::string> typed(3);
-  for (size_t slot = 0; slot < arguments.size() && slot < words.size(); ++slot) {
-    if (!IsWord(arguments[slot])) continue;
-    typed[slot] = arguments[slot];
-    words[slot] = UpperAscii(arguments[slot]);
-  }
-  if (!arguments.empty() &&
-      (arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "--version")) {
-    return {};
+  for (size_t slot = 0; slot < given.size() && slot < words.size(); ++slot) {
+    if (!IsWord(given[slot])) continue;
+    typed[slot] = given[slot];
+    words[slot] = UpperAscii(given[slot]);
   }
   all_asked = words[2] == "/Y";
   list_only = words[2] == "/L";

@@ -19,8 +19,9 @@
 namespace {
 
 int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
-  ParseCommandLine(run.state, arguments);
-  CheckParameters(run.state, run.console, arguments.size());
+  const CommandLine command_line = ParseCommandLine(run.state, arguments);
+  CheckParameters(run.state, run.console, command_line);
+  run.options = command_line.options;
   NormalizePaths(run.state);
   CheckDirectories(run);
   run.console.PrintLine(BannerLine());

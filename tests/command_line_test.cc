@@ -24,6 +24,23 @@ const char kUsageScreen[] =
     "\n"
     "DUPEZAP Efface les doublons de fichier.\n";
 
+// What --help shows after the usage screen.
+const char kHostOptions[] =
+    "\n"
+    "Options de l'hôte :\n"
+    "  /L                       Montre les doublons sans rien effacer.\n"
+    "  --trash                  Met les doublons à la corbeille.\n"
+    "  --version                Affiche la version.\n"
+    "  --help                   Affiche cette aide.\n";
+
+const std::string kHostHelp = std::string(kUsageScreen) + kHostOptions;
+
+const char kBanner[] = "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n";
+
+std::string Unknown(const std::string& option) {
+  return "Erreur: option inconnue " + option + " (voir dupezap --help).\n";
+}
+
 const char kMissing[] = "Erreur: Paramètre requis manquant.\n";
 const char kExtension[] = "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.\n";
 
@@ -48,15 +65,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MessageCase{{}, kUsageScreen, 0}, MessageCase{{"?"}, kUsageScreen, 0},
         MessageCase{{"/?", "x", "y"}, kUsageScreen, 0}, MessageCase{{"-?"}, kUsageScreen, 0},
-        MessageCase{{"--help"}, kUsageScreen, 0}, MessageCase{{"-h", "x", "y"}, kUsageScreen, 0},
-        MessageCase{{"--version"},
-                    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n", 0},
-        MessageCase{{"--version", "ref", "del", "/Y"},
-                    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n", 0},
-        // --help, -h and --version are words of their own only in lower case:
-        // in capitals they are a reference directory, with no second one.
-        MessageCase{{"--HELP"}, kMissing, 2}, MessageCase{{"-H"}, kMissing, 2},
-        MessageCase{{"--Version"}, kMissing, 2},
+        // --help shows the host's options after the usage screen; -h is
+        // its short form, as the first word.
+        MessageCase{{"--help"}, kHostHelp, 0}, MessageCase{{"-h", "x", "y"}, kHostHelp, 0},
+        MessageCase{{"ref", "del", "/Y", "--help"}, kHostHelp, 0},
+        MessageCase{{"--version"}, kBanner, 0},
+        MessageCase{{"--version", "ref", "del", "/Y"}, kBanner, 0},
+        MessageCase{{"ref", "del", "--version"}, kBanner, 0},
+        // Options are spelt in lower case: "--" words in capitals are
+        // unknown options; "-H" is a word, a reference directory with no
+        // second one.
+        MessageCase{{"--HELP"}, Unknown("--HELP"), 2}, MessageCase{{"-H"}, kMissing, 2},
+        MessageCase{{"--Version"}, Unknown("--Version"), 2},
+        // An unknown option is refused wherever it stands, before any
+        // other check, a help request included.
+        MessageCase{{"ref", "del", "/Y", "--same-contents"}, Unknown("--same-contents"), 2},
+        MessageCase{{"--Trash", "ref", "del"}, Unknown("--Trash"), 2},
+        MessageCase{{"/?", "--bad"}, Unknown("--bad"), 2},
+        MessageCase{{"--help", "--bad"}, Unknown("--bad"), 2},
+        MessageCase{{"ref", "--x", "--y"}, Unknown("--x"), 2},
+        // Options fill no slot: with no word left, the usage screen; "-h"
+        // after "--" is a word.
+        MessageCase{{"--trash"}, kUsageScreen, 0}, MessageCase{{"--"}, kUsageScreen, 0},
+        MessageCase{{"--trash", "ref", "--trash"}, kMissing, 2},
+        MessageCase{{"--", "-h"}, kMissing, 2},
+        MessageCase{{"--", "--help"}, kMissing, 2},
         MessageCase{{"ref"}, kMissing, 2},
         // An empty or blank argument leaves its slot empty.
         MessageCase{{""}, kMissing, 2}, MessageCase{{"", " \t "}, kMissing, 2},
@@ -133,6 +166,66 @@ TEST(CommandLine, ArgumentsAreWordsAndUpperCased) {
   EXPECT_FALSE(tree.Exists("My Del/a.txt"));
   EXPECT_TRUE(tree.Exists("My Del/b.txt"));
   EXPECT_TRUE(tree.Exists("My Ref/a.txt"));
+}
+
+// An option stands anywhere among the words and moves none of them; "--"
+// ends the options, so that a directory named like one is given after it
+// (or as ./--x).
+TEST(CommandLine, OptionsStandAnywhereAndDashesEndThem) {
+  const std::vector<std::vector<std::string>> command_lines = {
+      {"--trash", "ref", "del", "/L"}, {"ref", "--trash", "del", "/L"},
+      {"ref", "del", "--trash", "/L"}, {"ref", "del", "/L", "--trash"},
+      {"--trash", "--", "ref", "del", "/L"}, {"ref", "--", "del", "/L"}};
+  for (const auto& arguments : command_lines) {
+    TempTree tree;
+    tree.MakeDir("ref");
+    tree.MakeDir("del");
+    tree.Write("ref/a.txt");
+    tree.Write("del/a.txt");
+    tree.Write("del/b.txt");
+    BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(run.out, std::string(kBanner) + "\nDEL\\a.txt\n       1 doublon(s) trouvé(s).\n")
+        << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a.txt", "b.txt"}));
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--", "--ref", "--del", "/Y"},
+        std::vector<std::string>{"./--ref", "./--del", "/Y"}}) {
+    TempTree tree;
+    tree.MakeDir("--ref");
+    tree.MakeDir("--del");
+    tree.Write("--ref/a.txt");
+    tree.Write("--del/a.txt");
+    BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find("1 fichier(s) effacé(s)."), std::string::npos) << run.out;
+    EXPECT_FALSE(tree.Exists("--del/a.txt")) << arguments[0];
+    EXPECT_TRUE(tree.Exists("--ref/a.txt"));
+  }
+}
+
+// A mistyped option never runs the plain deletion: the run ends with its
+// message before it reads either directory, whatever they hold, and both
+// trees stay as they were.
+TEST(CommandLine, UnknownOptionTouchesNothing) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"ref", "del", "/Y", "--same-contents"}, "--same-contents"},
+      {{"--Trash", "ref", "del", "/Y"}, "--Trash"},
+      // Refused before the reference is looked for.
+      {{"missing", "del", "--sam", "/Y"}, "--sam"}};
+  for (const auto& [arguments, option] : cases) {
+    TempTree tree;
+    tree.MakeDir("ref");
+    tree.MakeDir("del");
+    tree.Write("ref/a.txt");
+    tree.Write("del/a.txt");
+    BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, Unknown(option));
+    EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{"a.txt"}));
+    EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a.txt"}));
+  }
 }
 
 }  // namespace

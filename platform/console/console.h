@@ -1,9 +1,10 @@
 // The console services that the program's logic uses: lines of UTF-8 text on
 // an 80-column-style screen (or a redirected output), the screen cursor, and
 // one edited line of keyboard (or redirected) input. Texts are shown as
-// display_text.h says: a byte that is not part of valid UTF-8 and every
-// control character, a line feed included, show as U+FFFD, so that a text
-// given to PrintLine stays one line; line ends are PrintLine's own. Failures
+// display_text.h says: a byte that is not part of valid UTF-8, every
+// control character (a line feed included), the bidirectional controls and
+// the line and paragraph separators show as U+FFFD, so that a text given to
+// PrintLine stays one line in its own order; line ends are PrintLine's own. Failures
 // are thrown as DosError; a break request noticed inside a call is thrown as
 // BreakRequest.
 #pragma once

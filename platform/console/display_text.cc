@@ -10,9 +10,20 @@ bool IsPlainAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
 
+// The characters that change the order or the lines in which the terminal
+// lays out what follows them, so that a name could read as another one: the
+// embeddings, overrides and isolates of bidirectional text and their ends,
+// and the line and paragraph separators.
+bool RearrangesText(char32_t code) {
+  return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+         code == 0x2028 || code == 0x2029;
+}
+
 // Whether `c` is shown as it stands: a well-formed character that is no
-// control character.
-bool IsShowable(const Utf8Char& c) { return c.code && !IsControl(*c.code); }
+// control character and does not rearrange the text after it.
+bool IsShowable(const Utf8Char& c) {
+  return c.code && !IsControl(*c.code) && !RearrangesText(*c.code);
+}
 
 }  // namespace
 

@@ -1,7 +1,10 @@
-// Texts as a screen shows them: every byte that is not part of valid UTF-8
-// and every control character stands as U+FFFD (so that a name from disk,
-// whatever it holds, stays on its one line), and the columns that each
-// character takes (wide CJK and emoji two, combining marks none).
+// Texts as a screen shows them: every byte that is not part of valid UTF-8,
+// every control character, the bidirectional embeddings, overrides and
+// isolates (U+202A to U+202E, U+2066 to U+2069) and the line and paragraph
+// separators (U+2028, U+2029) stand as U+FFFD (so that a name from disk,
+// whatever it holds, stays on its one line and in its own order), and the
+// columns that each character takes (wide CJK and emoji two, combining marks
+// none).
 #pragma once
 
 #include <cstddef>

@@ -25,6 +25,18 @@ TEST(Shown, ReplacesWhatIsNoPrintableUtf8) {
       {"bell\x07" "del\x7F", "bell" + kFffd + "del" + kFffd},
       {"c1\xC2\x85" "x", "c1" + kFffd + "x"},           // NEL, a C1 control
       {"esc\x1b[2J", "esc" + kFffd + "[2J"},             // no escape sequence gets through
+      // What reorders the rest of a line, so that it reads as another name:
+      // right-to-left override (U+202E), embeddings (U+202A, U+202B), left-to-
+      // right override (U+202D), pop (U+202C), the isolates and their end
+      // (U+2066 to U+2069), and the line and paragraph separators.
+      {"invoice\u202Etxt.exe", "invoice" + kFffd + "txt.exe"},
+      {"\u202A\u202B\u202C\u202D", kFffd + kFffd + kFffd + kFffd},
+      {"a\u2066b\u2067c\u2068d\u2069e",
+       "a" + kFffd + "b" + kFffd + "c" + kFffd + "d" + kFffd + "e"},
+      {"line\u2028sep\u2029para", "line" + kFffd + "sep" + kFffd + "para"},
+      // Their neighbours stay: marks of direction, joiners, the next space.
+      {"a\u200Eb\u200Fc\u200Dd\u202Fe", "a\u200Eb\u200Fc\u200Dd\u202Fe"},
+      {"\u2027\u2029\u202F\u2065\u206A", "\u2027" + kFffd + "\u202F\u2065\u206A"},
       {"\xFF\xFE.txt", kFffd + kFffd + ".txt"},          // every bad byte on its own
       {"caf\x82", "caf" + kFffd},                        // code page 850 on disk
       {"cut\xC3", "cut" + kFffd},

@@ -3,7 +3,8 @@
 // characters, unchanged when they already were; the screen model lays the
 // shown text out exactly where a terminal puts it, at any width; upper-casing
 // keeps every byte it does not change; a terminal of another character set
-// gets only what that set holds.
+// gets only what that set holds, one character or "?" for each character of
+// the composed text.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistr.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/console/composed_text.h"
 #include "platform/console/display_text.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal_charset.h"
@@ -24,6 +26,9 @@ bool IsValidUtf8(const std::string& text) {
   return u8_check(reinterpret_cast<const uint8_t*>(text.data()), text.size()) == nullptr;
 }
 
+// A control character, or one that reorders or breaks the line after it
+// (the bidirectional embeddings, overrides and isolates, the line and
+// paragraph separators).
 bool HasControlCharacter(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     ucs4_t code = 0;
@@ -31,9 +36,15 @@ bool HasControlCharacter(const std::string& text) {
         u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(text.data() + i), text.size() - i);
     if (length <= 0) return true;
     if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return true;
+    if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)) return true;
+    if (code == 0x2028 || code == 0x2029) return true;
     i += static_cast<std::size_t>(length);
   }
   return false;
+}
+
+std::size_t Characters(const std::string& text) {
+  return u8_mbsnlen(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void CheckShown(const std::string& text) {
@@ -77,11 +88,22 @@ void CheckUpperCase(const std::string& text) {
   FUZZ_CHECK(upper.size() <= text.size() + text.size() / 2, "capitals take about the same room");
 }
 
+// A terminal of another set gets one character of its own, or "?", for each
+// character of the composed text: none is left out or made several, so that
+// a name never shows as another name.
 void CheckCharset(const std::string& shown) {
   static TerminalCharset ascii("ANSI_X3.4-1968");
+  static TerminalCharset latin1("ISO-8859-1");
   const std::string bytes = ascii.Encoded(shown);
   for (char c : bytes) FUZZ_CHECK(static_cast<unsigned char>(c) < 0x80, "only ASCII to ASCII");
   FUZZ_CHECK(ascii.Encoded(ascii.Decoded(bytes)) == bytes, "what a terminal shows comes back");
+  const std::string composed = Composed(shown);
+  FUZZ_CHECK(IsValidUtf8(composed) && Composed(composed) == composed,
+             "a shown text composes into valid UTF-8 once and for all");
+  FUZZ_CHECK(bytes.size() == Characters(composed), "one ASCII byte a character");
+  FUZZ_CHECK(latin1.Encoded(shown).size() == Characters(composed), "one Latin-1 byte a character");
+  FUZZ_CHECK(Characters(latin1.AsShown(shown)) == Characters(composed),
+             "a Latin-1 terminal shows each character as one");
 }
 
 }  // namespace

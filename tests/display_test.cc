@@ -1,8 +1,9 @@
 // What a user sees of names through the real binary on real directories:
-// every character as it is, a byte that is no UTF-8 and a control character
-// as U+FFFD on the name's one line, the answer right after the "?" whatever
-// the widths of the characters before it, and a terminal of another
-// character set served in its own.
+// every character as it is, a byte that is no UTF-8, a control character
+// and a bidirectional control or separator as U+FFFD on the name's one line,
+// the answer right after the "?" whatever the widths of the characters
+// before it, and a terminal of another character set served in its own, a
+// name composed first and "?" for what the set lacks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +48,14 @@ const std::vector<ShownName> kShownNames = {
     {"del\x7f", "del" + kFffd},
     {"esc\x1b[2J", "esc" + kFffd + "[2J"},
     {"nel\xC2\x85x", "nel" + kFffd + "x"},
+    // What would lay the rest of the line out in another order, or on
+    // another line: "invoice\u202Etxt.exe" reads as "invoiceexe.txt".
+    {"invoice\u202Etxt.exe", "invoice" + kFffd + "txt.exe"},
+    {"\u202Apush\u202Bpop\u202Cleft\u202D",
+     kFffd + "push" + kFffd + "pop" + kFffd + "left" + kFffd},
+    {"iso\u2066la\u2067te\u2068d\u2069",
+     "iso" + kFffd + "la" + kFffd + "te" + kFffd + "d" + kFffd},
+    {"line\u2028para\u2029", "line" + kFffd + "para" + kFffd},
 };
 
 class DisplayTest : public DuplicatesTest {
@@ -108,6 +117,39 @@ TEST_F(DisplayTest, NoNameSendsControlsToTheTerminal) {
   session.Send("o\r");
   EXPECT_EQ(session.Wait(), 0) << session.output();
   EXPECT_TRUE(tree.Names("d").empty());
+}
+
+// Nor does a bidirectional control or a separator reach it, which would
+// show the question in another order.
+TEST_F(DisplayTest, NoNameReordersTheQuestionAtTheTerminal) {
+  const std::vector<std::string> rearranging = {
+      "\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066",
+      "\u2067", "\u2068", "\u2069", "\u2028", "\u2029"};
+  std::string name = "photo";
+  std::string shown = "photo";
+  for (const std::string& character : rearranging) {
+    name += character + "x";
+    shown += kFffd + "x";
+  }
+  Duplicates(std::vector<std::string>{name + ".jpg"});
+  PtySession session({"ref", "d"}, tree.root());
+  ASSERT_TRUE(session.WaitForQuestion()) << session.output();
+  EXPECT_NE(session.output().find("Effacer D\\" + shown + ".jpg (Oui/Non/Tout) ?"),
+            std::string::npos)
+      << session.output();
+  session.Send("o\r");
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+  for (const std::string& character : rearranging) {
+    EXPECT_EQ(session.output().find(character), std::string::npos) << session.output();
+  }
+  EXPECT_TRUE(tree.Names("d").empty());
+}
+
+// A message that shows a typed path shows it the same way.
+TEST_F(DisplayTest, NoPathReordersAMessage) {
+  const BinaryRun run = RunDupezap({"no\u202Ecod.exe", "d"}, {.directory = tree.root()});
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_EQ(run.out, "Erreur: chemin introuvable - NO" + kFffd + "COD.EXE\n");
 }
 
 // A name at a screen of a given width, inside tmux: the answer typed goes
@@ -217,13 +259,14 @@ Environment Latin1() {
 }
 
 // What a terminal of a Latin-1 locale receives: its own bytes for what
-// Latin-1 holds, a transliteration for the rest; the answer typed in Latin-1
-// counts as typed.
-TEST_F(DisplayTest, Latin1TerminalGetsLatin1AndTransliterations) {
+// Latin-1 holds, "?" for each character that it lacks (never a look-alike
+// such as "'" for "’" or "EUR" for "€", which could be the name of another
+// file); the answer typed in Latin-1 counts as typed.
+TEST_F(DisplayTest, Latin1TerminalGetsLatin1AndQuestionMarks) {
   Duplicates(std::vector<std::string>{"l’été œuvre prix€.txt"});
   PtySession session({"ref", "d"}, tree.root(), 25, 80, Latin1());
   ASSERT_TRUE(session.WaitForQuestion()) << session.output();
-  EXPECT_NE(session.output().find("Effacer D\\l'\xE9t\xE9 oeuvre prixEUR.txt (Oui/Non/Tout) ?"),
+  EXPECT_NE(session.output().find("Effacer D\\l?\xE9t\xE9 ?uvre prix?.txt (Oui/Non/Tout) ?"),
             std::string::npos)
       << session.output();
   session.Send("\xF4\r");  // ô, which is no yes
@@ -239,7 +282,27 @@ TEST_F(DisplayTest, Latin1TerminalGetsLatin1AndTransliterations) {
   EXPECT_TRUE(tree.Names("d").empty());
 }
 
-// The C locale's terminal is plain ASCII: nothing else reaches it.
+// A name written decomposed (as macOS writes "é": "e" and a combining acute
+// accent) is composed before it goes to a Latin-1 terminal: it is asked
+// about as "é.txt", never as "e.txt", which is another file that stands
+// beside it; a mark that composes with nothing in Latin-1 is a "?".
+TEST_F(DisplayTest, Latin1TerminalShowsADecomposedNameAsItself) {
+  Duplicates(std::vector<std::string>{"e.txt", "e\u0301.txt", "x\u0301.txt", "o\u030B.txt"});
+  PtySession session({"ref", "d"}, tree.root(), 25, 80, Latin1());
+  for (int question = 1; question <= 4; ++question) {
+    ASSERT_TRUE(session.WaitForQuestion(question)) << session.output();
+    session.Send("n\r");
+  }
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+  for (const std::string shown : {"e", "\xE9", "x?", "?"}) {
+    EXPECT_EQ(Occurrences(session.output(), "Effacer D\\" + shown + ".txt (Oui/Non/Tout) ?"), 1)
+        << shown << "\n" << session.output();
+  }
+  EXPECT_EQ(tree.Names("d").size(), 4u);
+}
+
+// The C locale's terminal is plain ASCII: nothing else reaches it, and each
+// character that it lacks is one "?".
 TEST_F(DisplayTest, AsciiTerminalGetsOnlyAscii) {
   Duplicates(std::vector<std::string>{"l’œuvre 2024–2025 中文 😀.txt"});
   PtySession session({"ref", "d"}, tree.root(), 25, 80, {{"LC_ALL", "C"}});
@@ -249,9 +312,10 @@ TEST_F(DisplayTest, AsciiTerminalGetsOnlyAscii) {
   for (char c : session.output()) {
     EXPECT_LT(static_cast<unsigned char>(c), 0x80) << session.output();
   }
-  EXPECT_NE(session.output().find("Effacer D\\l'oeuvre 2024-2025 "), std::string::npos)
+  EXPECT_NE(session.output().find("Effacer D\\l??uvre 2024?2025 ?? ?.txt (Oui/Non/Tout) ?"),
+            std::string::npos)
       << session.output();
-  EXPECT_NE(session.output().find("fichier(s) effac"), std::string::npos);
+  EXPECT_NE(session.output().find("fichier(s) effac?(s)."), std::string::npos);
   EXPECT_TRUE(tree.Names("d").empty());
 }
 

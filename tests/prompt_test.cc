@@ -118,6 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"€\x7fo\r", true, 1, 0}, AnswerCase{"日本\x7f\x7fn\r", false, 1, 0},
                     AnswerCase{"日\rn\r", false, 2, 0}, AnswerCase{"ô\rn\r", false, 2, 0},
                     AnswerCase{"ÿ\rª\rn\r", false, 3, 0},
+                    // An accent typed as a combining mark makes the letter it
+                    // composes, as typed precomposed: ó and "o" with an acute
+                    // accent are no yes, ñ no no.
+                    AnswerCase{"ó\rn\r", false, 2, 0},
+                    AnswerCase{"o\u0301\rn\r", false, 2, 0},
+                    AnswerCase{"o\u0301ui\rn\r", false, 2, 0},
+                    AnswerCase{"n\u0303on\ro\r", true, 2, 0},
+                    AnswerCase{"o\u0331\rn\r", false, 2, 0},  // a mark of no letter
                     AnswerCase{std::string("😀o") + "\x1b[D\x1b[D\x1b[3~\r", true, 1, 0},
                     AnswerCase{"x\rn\r", false, 2, 0}, AnswerCase{"\rn\r", false, 2, 0},
                     AnswerCase{"o,n\rn\r", false, 1, 1},
@@ -296,6 +304,18 @@ TEST_F(PromptTest, AnswersFromAFile) {
       RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "x\r\no\nt\n"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("       2 fichier(s) effacé(s).\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(tree.Names("d").empty());
+}
+
+// Answers read from a file are composed as typed ones are: "o" and an acute
+// accent are "ó", which asks again; the file goes at the plain "o".
+TEST_F(PromptTest, AnswersFromAFileAreReadComposed) {
+  Duplicates({"a"});
+  BinaryRun run =
+      RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "o\u0301\nO\u0301ui\no\n"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(Occurrences(run.out, kQuestionEnd), 3) << run.out;
+  EXPECT_NE(run.out.find("       1 fichier(s) effacé(s).\n"), std::string::npos) << run.out;
   EXPECT_TRUE(tree.Names("d").empty());
 }
 

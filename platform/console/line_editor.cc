@@ -206,8 +206,8 @@ std::vector<LineEditor::Place> LineEditor::Layout() const {
   places.reserve(characters_.size() + 1);
   Place place = start_;
   for (const Character& character : characters_) {
-    // One character two columns wide; a transliteration such as "oe" is two
-    // narrow ones.
+    // One character two columns wide; a character shown as several, such as
+    // "x?", is narrow ones.
     const bool wide = character.width == 2 &&
                       CharacterWidth(std::string_view(character.shown)
                                          .substr(0, CharacterLength(character.shown))) == 2;

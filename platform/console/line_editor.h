@@ -20,7 +20,8 @@ class LineEditor {
   static constexpr std::size_t kMaxLength = 255;
 
   // How a typed character shows on the terminal: a UTF-8 text of one or a
-  // few characters (a transliteration) that the screen model can measure.
+  // few characters (a letter and a "?" for a mark that the terminal's set
+  // lacks) that the screen model can measure.
   using ShowCharacter = std::function<std::string(std::string_view)>;
 
   // Starts an empty line at the screen's cursor, in overtype mode. By

@@ -215,9 +215,9 @@ TEST(LineEditor, WideCharactersWrapAtEveryRowOfANarrowScreen) {
   EXPECT_EQ(session.terminal().column(), 1);
 }
 
-// A terminal of another character set shows some characters as several: the
-// editor lays them out as shown and still edits the typed character whole.
-TEST(LineEditor, TransliteratedCharactersAreEditedWhole) {
+// A character that the terminal shows as several: the editor lays them out
+// as shown and still edits the typed character whole.
+TEST(LineEditor, CharactersShownAsSeveralAreEditedWhole) {
   Session session(9, 5, 1, 6, [](std::string_view typed) {
     return typed == "€" ? std::string("EUR") : std::string(typed);
   });

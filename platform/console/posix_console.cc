@@ -177,7 +177,7 @@ void PosixConsole::ShownToOutput(const std::string& shown, OnInterrupt on_interr
 
 // A shown text as a terminal of the locale's character set shows it.
 std::string PosixConsole::AsTerminalShows(const std::string& shown) {
-  return charset_.utf8() ? shown : charset_.Transliterated(shown);
+  return charset_.utf8() ? shown : charset_.AsShown(shown);
 }
 
 KeyDecoder PosixConsole::MakeDecoder() {

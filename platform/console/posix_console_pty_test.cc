@@ -195,14 +195,15 @@ TEST_F(ConsoleAtTerminal, WritesUtf8AndShowsWhatIsNoTextAsReplacements) {
   EXPECT_EQ(seen_.find("\x1b[2J"), std::string::npos);
 }
 
-// A terminal whose locale is not UTF-8 gets its own character set, the
-// characters that the set lacks transliterated.
-TEST_F(ConsoleAtTerminal, NonUtf8LocaleGetsTransliteratedText) {
+// A terminal whose locale is not UTF-8 gets its own character set, "?" for
+// each character that the set lacks.
+TEST_F(ConsoleAtTerminal, NonUtf8LocaleGetsItsOwnSetAndQuestionMarks) {
   Start("print", {"", "", "C"});
   ASSERT_TRUE(ReadUntil("fin"));
   EXPECT_TRUE(ExitedWith(Finish(), 0));
   for (char c : seen_) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << seen_;
-  EXPECT_NE(seen_.find("l'oeuvre 2024-2025 "), std::string::npos) << seen_;
+  EXPECT_NE(seen_.find("Effacer ?t? (Oui/Non/Tout) ?\r"), std::string::npos) << seen_;
+  EXPECT_NE(seen_.find("l??uvre 2024?2025 ?? ? ???[2J\r"), std::string::npos) << seen_;
   EXPECT_NE(seen_.find("fin"), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/console/composed_text.h"
 #include "platform/console/display_text.h"
 
 namespace {
@@ -15,9 +16,26 @@ bool OnlyBlanksFrom(const Text& line, size_t position) {
   return true;
 }
 
+// The length of the first character of `item` with the marks that take no
+// column after it (combining marks that compose with nothing), which belong
+// to it on the screen as they do in the line editor: "o" with a macron below
+// is no "o".
+size_t FirstCharacterWithItsMarks(std::string_view item) {
+  size_t length = CharacterLength(item);
+  while (length < item.size()) {
+    const std::string_view next = item.substr(length, CharacterLength(item.substr(length)));
+    if (CharacterWidth(next) != 0) break;
+    length += next.size();
+  }
+  return length;
+}
+
 }  // namespace
 
-std::optional<Text> AnswerOfLine(const Text& line) {
+std::optional<Text> AnswerOfLine(const Text& typed) {
+  // "o" and a combining accent are the one letter "ó", as a precomposed "ó"
+  // is: not "o".
+  const Text line = Composed(typed);
   size_t begin = 0;
   while (begin < line.size() && IsBlank(line[begin])) ++begin;
   size_t end;   // the item is [begin, end)
@@ -33,7 +51,7 @@ std::optional<Text> AnswerOfLine(const Text& line) {
   if (!OnlyBlanksFrom(line, rest)) return std::nullopt;
   if (end == begin) return Text(" ");
   const std::string_view item = std::string_view(line).substr(begin, end - begin);
-  return Text(item.substr(0, CharacterLength(item)));
+  return Text(item.substr(0, FirstCharacterWithItsMarks(item)));
 }
 
 Text ReadAnswer(Console& console, const Text& question) {

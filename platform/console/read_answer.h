@@ -6,12 +6,15 @@
 
 #include "platform/console/console.h"
 
-// Blanks and tabs before the item are skipped. An item that opens with a
+// The line is read in its canonical composition (NFC): a letter followed by
+// combining marks is the one character they compose, as when it was typed
+// precomposed. Blanks and tabs before the item are skipped. An item that opens with a
 // double quote runs to the next double quote or the line end, any other to
 // the first comma or the line end. When anything but blanks or tabs follows
 // the item, "Recommencer depuis le début" is written and a new line is read.
-// Gives the item's first character (a UTF-8 character, or a byte that is
-// not part of one), or a blank when the item is empty.
+// Gives the item's first character (a UTF-8 character with the combining
+// marks that stay after the composition, or a byte that is not part of
+// UTF-8), or a blank when the item is empty.
 // `question` is what the answer is typed behind (Console::ReadLine).
 Text ReadAnswer(Console& console, const Text& question);
 

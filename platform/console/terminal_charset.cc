@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/console/composed_text.h"
 #include "platform/console/display_text.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::string TerminalCharset::LocaleCodeset() {
 
 TerminalCharset::TerminalCharset(const std::string& codeset) {
   if (codeset.empty() || NamesUtf8(codeset)) return;
-  to_terminal_ = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+  to_terminal_ = iconv_open(codeset.c_str(), "UTF-8");
   from_terminal_ = iconv_open("UTF-8", codeset.c_str());
   if (to_terminal_ == kNoConversion || from_terminal_ == kNoConversion) {
     if (to_terminal_ != kNoConversion) iconv_close(to_terminal_);
@@ -69,7 +70,24 @@ TerminalCharset::~TerminalCharset() {
 
 std::string TerminalCharset::Encoded(std::string_view utf8) {
   if (this->utf8()) return std::string(utf8);
-  return Convert(to_terminal_, utf8, true);
+  const std::string composed = Composed(utf8);
+  // iconv leaves the tag characters (U+E0000 to U+E007F, F3 A0 80 80 to
+  // F3 A0 81 BF) out without a word; no set but Unicode holds them.
+  std::string out;
+  std::string_view rest = composed;
+  for (std::size_t i = 0; i + 4 <= rest.size();) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(rest[i + k]); };
+    if (byte(0) == 0xF3 && byte(1) == 0xA0 && (byte(2) == 0x80 || byte(2) == 0x81) &&
+        byte(3) >= 0x80 && byte(3) <= 0xBF) {
+      out += Convert(to_terminal_, rest.substr(0, i), true);
+      out += '?';
+      rest.remove_prefix(i + 4);
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  return out + Convert(to_terminal_, rest, true);
 }
 
 std::string TerminalCharset::Decoded(std::string_view bytes) {

@@ -1,8 +1,12 @@
 #include "dupes/duplicate_check.h"
 
 FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
-  const FileState duplicate = run.files.StateOf(*run.deletion, bare_name);
-  if (duplicate == FileState::kNone) return FileState::kNone;
-  if (run.files.StateOf(*run.reference, bare_name) == FileState::kNone) return FileState::kNone;
-  return duplicate;
+  const FileStatus duplicate = run.files.StatusOf(*run.deletion, bare_name);
+  if (duplicate.state == FileState::kNone) return FileState::kNone;
+  const FileStatus copy = run.files.StatusOf(*run.reference, bare_name);
+  if (copy.state == FileState::kNone) return FileState::kNone;
+  // One file seen twice is no copy of itself: seen through a view, deleting
+  // it would delete the reference copy too; a hard link frees nothing.
+  if (SameFile(duplicate.identity, copy.identity)) return FileState::kNone;
+  return duplicate.state;
 }

@@ -23,8 +23,9 @@ struct RunContext {
   // nullptr when the deletion directory named nothing at the checks: its
   // listing is then empty for the whole run.
   std::shared_ptr<HeldDirectory> deletion;
-  // The error that resolving the deletion directory met (a malformed path, a
-  // drive that does not exist), raised when the scan lists it; 0 for none.
+  // The error that resolving, identifying or locking the deletion directory
+  // met (a malformed path, a drive that does not exist, a refused access),
+  // raised when the scan lists it, after the banner; 0 for none.
   int16_t deletion_failure = 0;
   ReferenceNames references;
   FileSystem& files;

@@ -59,6 +59,8 @@ FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
       {"/lower", TreeKind::kDirectory, ""},
       {"/LNK", TreeKind::kDirectoryLink, "/REF"},
       {"/DLNK", TreeKind::kDirectoryLink, "/DEL"},
+      // A link deeper down: its ".." is /REF, not the root that holds it.
+      {"/SUBLNK", TreeKind::kDirectoryLink, "/REF/SUB"},
       // Dotted directory names, and a dotted link to one.
       {"/REF.D", TreeKind::kDirectory, ""},
       {"/REF.D/A.TXT", F, ""},
@@ -175,38 +177,40 @@ std::optional<std::string> FuzzTree::Enter(const std::string& directory,
   return entry ? Follow(*entry) : std::nullopt;
 }
 
-std::optional<std::string> FuzzTree::ResolveDirectory(const std::string& text) const {
+std::optional<std::string> FuzzTree::Walk(const std::string& text, bool& above_root) const {
+  above_root = false;
   std::string rest = text;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
     if (rest[0] != 'C' && rest[0] != 'c') return std::nullopt;
     rest = rest.substr(2);
   }
-  const bool absolute = !rest.empty() && IsSeparator(rest[0]);
-  std::vector<std::string> names;
-  int climbs = 0;
+  std::string at = !rest.empty() && IsSeparator(rest[0]) ? "/" : working_;
   for (const std::string& part : Components(rest)) {
     if (part == ".") continue;
-    if (part != "..") {
-      names.push_back(part);
-    } else if (!names.empty()) {
-      names.pop_back();
-    } else if (absolute) {
-      return std::nullopt;
-    } else {
-      ++climbs;
+    if (part == "..") {
+      if (at == "/") {
+        above_root = true;
+        return std::nullopt;
+      }
+      at = HostDirName(at);
+      continue;
     }
-  }
-  std::string at = absolute ? "/" : working_;
-  for (int i = 0; i < climbs; ++i) {
-    if (at == "/") return std::nullopt;
-    at = HostDirName(at);
-  }
-  for (const std::string& name : names) {
-    std::optional<std::string> next = Enter(at, name);
+    std::optional<std::string> next = Enter(at, part);
     if (!next) return std::nullopt;
     at = *next;
   }
   return at;
+}
+
+std::optional<std::string> FuzzTree::ResolveDirectory(const std::string& text) const {
+  bool above_root = false;
+  return Walk(text, above_root);
+}
+
+bool FuzzTree::ClimbsAboveTheRoot(const std::string& text) const {
+  bool above_root = false;
+  Walk(text, above_root);
+  return above_root;
 }
 
 SplitPattern SplitDosPattern(const std::string& pattern) {

@@ -31,6 +31,11 @@ class FuzzTree {
   // nothing when none does.
   std::optional<std::string> ResolveDirectory(const std::string& directory) const;
 
+  // Whether the path `directory`, every component taken for a directory,
+  // climbs above the root before it meets a component that names nothing:
+  // each ".." is the parent of the real path reached so far.
+  bool ClimbsAboveTheRoot(const std::string& directory) const;
+
   // The names that a listing of `pattern` should give: the
   // visible ordinary files of its directory that its last component takes.
   std::set<std::string> ExpectedListing(const std::string& pattern) const;
@@ -50,6 +55,9 @@ class FuzzTree {
 
  private:
   std::optional<std::string> Enter(const std::string& directory, const std::string& name) const;
+  // Walks `text` as the kernel does; sets `above_root` when a ".." climbs
+  // from the root.
+  std::optional<std::string> Walk(const std::string& text, bool& above_root) const;
   // The host path of the entry that `name` stands for in `directory`: the one
   // of that very name, else the one that agrees with it ignoring case.
   std::optional<std::string> EntryNamed(const std::string& directory,

@@ -25,64 +25,43 @@ constexpr size_t kLargestInput = 6000;
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 
-// The judgement that ParseDosPath should give, worked out plainly.
-struct Judgement {
-  int number = 0;       // 0 for a well-formed path, else the DOS error number
-  bool climbs = false;  // a relative path that goes above the working
-                        // directory, the root, which the services refuse
-                        // once they look for the directory
-};
-
-Judgement ExpectedJudgement(const std::string& text) {
+// The judgement that ParseDosPath should give, worked out plainly: 0 for a
+// well-formed path, else the DOS error number. A ".." above the root is not
+// its to judge: the services refuse it once they resolve the directory.
+int ExpectedJudgement(const std::string& text) {
   std::string rest = text;
   if (rest.size() >= 2 && rest[1] == ':' &&
       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    if (rest[0] != 'C' && rest[0] != 'c') return {kDeviceUnavailable};
+    if (rest[0] != 'C' && rest[0] != 'c') return kDeviceUnavailable;
     rest = rest.substr(2);
   }
-  if (text.find('\0') != std::string::npos || text.size() > 4095) return {kBadFileName};
-  const bool absolute = !rest.empty() && IsSeparator(rest[0]);
-  Judgement judgement;
-  int depth = 0;
-  std::string component;
+  if (text.find('\0') != std::string::npos || text.size() > 4095) return kBadFileName;
+  size_t component = 0;
   for (size_t i = 0; i <= rest.size(); ++i) {
     if (i < rest.size() && !IsSeparator(rest[i])) {
-      component += rest[i];
+      ++component;
       continue;
     }
-    if (component.size() > 255) return {kBadFileName};
-    const bool last = i == rest.size();
-    if (component == "..") {
-      if (depth > 0) {
-        --depth;
-      } else if (absolute) {
-        return {kBadFileName};
-      } else {
-        judgement.climbs = true;
-      }
-    } else if (!component.empty() && component != "." && !last) {
-      ++depth;
-    }
-    component.clear();
+    if (component > 255) return kBadFileName;
+    component = 0;
   }
-  return judgement;
+  return 0;
 }
 
 // Gives the judgement checked.
-Judgement CheckJudgement(const std::string& pattern) {
+int CheckJudgement(const std::string& pattern) {
   int judged = 0;
   try {
     const DosPath path = ParseDosPath(pattern);
     FUZZ_CHECK(path.last.find_first_of("\\/") == std::string::npos, "one component last");
     for (const Text& directory : path.directories) {
-      FUZZ_CHECK(!directory.empty() && directory != "." && directory != "..",
-                 "directories are worked out");
+      FUZZ_CHECK(!directory.empty() && directory != ".", "directories are worked out");
     }
   } catch (const DosError& failure) {
     judged = failure.number();
   }
-  const Judgement expected = ExpectedJudgement(pattern);
-  FUZZ_CHECK(judged == expected.number, "the judgement of the path");
+  const int expected = ExpectedJudgement(pattern);
+  FUZZ_CHECK(judged == expected, "the judgement of the path");
   return expected;
 }
 
@@ -104,19 +83,26 @@ std::set<std::string> ListAll(MemoryFileSystem& files, const std::string& patter
   return names;
 }
 
-// A path that climbs above the root from the working directory is refused
-// as malformed once the directory is looked for.
-void CheckListing(const std::string& pattern, const Judgement& judgement) {
+// The part of `pattern` that names the directory to hold: all of it when it
+// ends in "." or "..", which name directories.
+std::string HeldPart(const std::string& pattern) {
+  const SplitPattern split = SplitDosPattern(pattern);
+  return split.last == "." || split.last == ".." ? pattern : split.directory;
+}
+
+// A path that climbs above the root, as the kernel reads it, is refused as
+// malformed once the directory is looked for.
+void CheckListing(const std::string& pattern, int judgement) {
   const FuzzTree tree;
   MemoryFileSystem files;
   tree.Build(files);
-  const bool climbs = judgement.number == 0 && judgement.climbs;
+  const bool climbs = judgement == 0 && tree.ClimbsAboveTheRoot(HeldPart(pattern));
   try {
     const std::set<std::string> listed = ListAll(files, pattern);
-    FUZZ_CHECK(judgement.number == 0 && !climbs, "a malformed pattern is not held");
+    FUZZ_CHECK(judgement == 0 && !climbs, "a malformed pattern is not held");
     FUZZ_CHECK(listed == tree.ExpectedListing(pattern), "the listing agrees with the model");
   } catch (const DosError& failure) {
-    const int expected = climbs ? kBadFileName : judgement.number;
+    const int expected = climbs ? kBadFileName : judgement;
     FUZZ_CHECK(expected != 0 && failure.number() == expected,
                "a listing fails only on a malformed pattern, with its number");
   }
@@ -177,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t line_end = input.find('\n');
   const std::string pattern = input.substr(0, line_end);
-  const Judgement judgement = CheckJudgement(pattern);
+  const int judgement = CheckJudgement(pattern);
   if (line_end != std::string::npos) {
     const std::string name = input.substr(line_end + 1);
     CheckMatcher(SplitDosPattern(pattern).last, name);

@@ -37,23 +37,35 @@ void HoldReference(RunContext& run) {
   }
 }
 
-// A malformed deletion path or one on an unknown drive is no directory and
-// not the reference directory; its failure is raised when the scan lists it.
-// Any other failure leaves it unknown whether the two are one directory, and
-// ends the run here.
+// The deletion directory is first read by the scan, after the banner: a
+// failure to resolve it is kept and raised there, before anything is deleted.
 void HoldDeletion(RunContext& run) {
   try {
     run.deletion = run.files.HoldDirectory(run.state.TypedDelPattern);
   } catch (const DosError& failure) {
-    if (failure.number() != kBadFileName && failure.number() != kDeviceUnavailable) throw;
     run.deletion_failure = failure.number();
   }
 }
 
-// A deletion directory that holds a "." must name a directory.
+// A deletion directory that holds a "." must name a directory. A malformed
+// path or one on an unknown drive names none; after any other failure it is
+// not known, and the failure is told instead.
 void RefuseDottedNonDirectory(RunContext& run) {
-  if (!run.deletion && run.state.Params[1].find('.') != Text::npos) {
+  const bool names_none = run.deletion_failure == 0 || run.deletion_failure == kBadFileName ||
+                          run.deletion_failure == kDeviceUnavailable;
+  if (!run.deletion && names_none && run.state.Params[1].find('.') != Text::npos) {
     ShowExtensionMessage(run.console);
+  }
+}
+
+// A failure to lock the deletion directory, but for another holder's lock,
+// is one of the deletion directory: kept for the scan, like the others.
+bool LockDeletion(RunContext& run, DirectoryLock lock) {
+  try {
+    return run.files.LockDirectory(*run.deletion, lock);
+  } catch (const DosError& failure) {
+    run.deletion_failure = failure.number();
+    return true;
   }
 }
 
@@ -64,7 +76,7 @@ void LockDirectories(RunContext& run) {
   const DirectoryLock deletion_lock =
       ListsOnly(run.state) ? DirectoryLock::kShared : DirectoryLock::kExclusive;
   const bool locked = run.files.LockDirectory(*run.reference, DirectoryLock::kShared) &&
-                      (!run.deletion || run.files.LockDirectory(*run.deletion, deletion_lock));
+                      (!run.deletion || LockDeletion(run, deletion_lock));
   if (!locked) {
     ShowMessage(run.console,
                 "Erreur: un autre DupeZap travaille déjà dans ces répertoires.");
@@ -77,7 +89,9 @@ void CheckDirectories(RunContext& run) {
   HoldDeletion(run);
   RefuseDottedNonDirectory(run);
   HoldReference(run);
-  if (run.deletion && run.deletion->identity() == run.reference->identity()) {
+  // The same directory seen twice, through a link, a bind mount or the two
+  // views of an overlay, is refused whatever the devices say.
+  if (run.deletion && SameFile(run.deletion->identity(), run.reference->identity())) {
     ShowMessage(run.console,
                 "Erreur: le répertoire d'effacement est le répertoire test.");
   }

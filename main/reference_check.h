@@ -8,7 +8,8 @@
 
 // Holds the deletion and the reference directory in `run`, and locks them
 // (shared and exclusive, both shared for a run that only lists) for the rest
-// of the run. A reference text that names a directory is taken as that bare
+// of the run. A failure met on the deletion directory is kept in `run` for
+// the scan, which raises it after the banner. A reference text that names a directory is taken as that bare
 // directory. Ends the run with the message about extensions when the
 // deletion directory holds a "." and names no directory, with "Erreur:
 // chemin introuvable - " and the pattern, with the same-directory message,

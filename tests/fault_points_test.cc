@@ -86,9 +86,9 @@ class RecordingFileSystem : public ForwardingFileSystem {
     Note();
     return ForwardingFileSystem::ListNext();
   }
-  FileState StateOf(HeldDirectory& directory, std::string_view name) override {
+  FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     Note();
-    return ForwardingFileSystem::StateOf(directory, name);
+    return ForwardingFileSystem::StatusOf(directory, name);
   }
   void RemoveFile(HeldDirectory& directory, std::string_view name) override {
     Note();

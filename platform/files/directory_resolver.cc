@@ -1,20 +1,21 @@
 #include "platform/files/directory_resolver.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/shared/dos_error.h"
 #include "platform/files/read_entries.h"
 
 namespace {
 
-// Errors that mean "no such directory" rather than a failure.
+// Errors that mean "no such directory" rather than a failure: nothing of
+// that name, a component that is no directory, links that loop or nest
+// deeper than the host follows.
 bool IsAbsent(int error) { return error == ENOENT || error == ENOTDIR || error == ELOOP; }
 
-DirectoryIdentity IdentityOf(HostDirectory& directory, HostErrorMapping mapping) {
-  DirectoryIdentity identity;
+FileIdentity IdentityOf(HostDirectory& directory, HostErrorMapping mapping) {
+  FileIdentity identity;
   ThrowOnHostError(directory.Identify(identity), mapping);
   return identity;
 }
@@ -24,9 +25,12 @@ DirectoryIdentity IdentityOf(HostDirectory& directory, HostErrorMapping mapping)
 std::unique_ptr<HostDirectory> DirectoryResolver::Resolve(const DosPath& path,
                                                           HostErrorMapping mapping) const {
   std::unique_ptr<HostDirectory> directory = Start(path, mapping);
+  const bool climbs = std::ranges::find(path.directories, "..") != path.directories.end();
+  const std::optional<FileIdentity> root = climbs ? RootIdentity(mapping) : std::nullopt;
   for (const Text& component : path.directories) {
     if (!directory) return nullptr;
-    directory = Enter(*directory, component, mapping);
+    directory = component == ".." ? Climb(*directory, root, mapping)
+                                  : Enter(*directory, component, mapping);
   }
   return directory;
 }
@@ -43,26 +47,26 @@ std::unique_ptr<HostDirectory> DirectoryResolver::Start(const DosPath& path,
                                                         HostErrorMapping mapping) const {
   std::unique_ptr<HostDirectory> start;
   const int error = path.absolute ? host_.OpenRoot(start) : host_.OpenWorkingDirectory(start);
-  start = Open(error, std::move(start), mapping);
-  if (!start || path.absolute || path.parent_steps == 0) return start;
-  return Climb(std::move(start), path.parent_steps, mapping);
+  return Open(error, std::move(start), mapping);
 }
 
-std::unique_ptr<HostDirectory> DirectoryResolver::Climb(std::unique_ptr<HostDirectory> from,
-                                                        int steps,
-                                                        HostErrorMapping mapping) const {
+std::optional<FileIdentity> DirectoryResolver::RootIdentity(HostErrorMapping mapping) const {
   std::unique_ptr<HostDirectory> root;
-  const int root_error = host_.OpenRoot(root);
-  root = Open(root_error, std::move(root), mapping);
-  const std::optional<DirectoryIdentity> top =
-      root ? std::optional(IdentityOf(*root, mapping)) : std::nullopt;
-  for (int i = 0; i < steps && from; ++i) {
-    if (top && IdentityOf(*from, mapping) == *top) throw DosError(kBadFileName);
-    std::unique_ptr<HostDirectory> parent;
-    const int error = from->OpenDirectory("..", parent);
-    from = Open(error, std::move(parent), mapping);
-  }
-  return from;
+  const int error = host_.OpenRoot(root);
+  root = Open(error, std::move(root), mapping);
+  if (!root) return std::nullopt;
+  return IdentityOf(*root, mapping);
+}
+
+// The host's ".." of the root is the root itself; here it is a path that
+// climbs too high, a malformed one.
+std::unique_ptr<HostDirectory> DirectoryResolver::Climb(HostDirectory& from,
+                                                        const std::optional<FileIdentity>& root,
+                                                        HostErrorMapping mapping) const {
+  if (root && SameInode(IdentityOf(from, mapping), *root)) throw DosError(kBadFileName);
+  std::unique_ptr<HostDirectory> parent;
+  const int error = from.OpenDirectory("..", parent);
+  return Open(error, std::move(parent), mapping);
 }
 
 std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from,

@@ -28,7 +28,7 @@ std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern)
   std::unique_ptr<HostDirectory> handle = resolver_.Resolve(ParseDosPath(pattern),
                                                             ListingErrorNumber);
   if (!handle) return nullptr;
-  DirectoryIdentity identity;
+  FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
   return std::make_shared<ResolvedDirectory>(std::move(handle), identity);
 }
@@ -76,13 +76,14 @@ std::unique_ptr<Listing> DosFileSystem::StartListing(std::shared_ptr<ResolvedDir
   return std::make_unique<ExactListing>(std::move(directory), path.last);
 }
 
-FileState DosFileSystem::StateOf(HeldDirectory& directory, std::string_view name) {
+FileStatus DosFileSystem::StatusOf(HeldDirectory& directory, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
-  if (!IsVisibleName(name)) return FileState::kNone;
+  if (!IsVisibleName(name)) return FileStatus{};
   const std::optional<HostFileStatus> status =
       StatIfPresent(Resolved(directory).host(), name, ListingErrorNumber);
-  if (!status || status->type != HostFileType::kRegular) return FileState::kNone;
-  return status->owner_writable ? FileState::kWritable : FileState::kReadOnly;
+  if (!status || status->type != HostFileType::kRegular) return FileStatus{};
+  return FileStatus{status->owner_writable ? FileState::kWritable : FileState::kReadOnly,
+                    status->identity};
 }
 
 void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {

@@ -17,7 +17,7 @@ class DosFileSystem : public FileSystem {
   std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
   Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
-  FileState StateOf(HeldDirectory& directory, std::string_view name) override;
+  FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
   void RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
 

@@ -38,18 +38,9 @@ std::vector<std::string_view> SplitComponents(std::string_view rest) {
   return components;
 }
 
-// Works one directory step into `path`: "." stays, ".." goes back.
+// Adds one directory step to `path`: "." stays where it is.
 void Step(DosPath& path, std::string_view component) {
-  if (component == ".") return;
-  if (component != "..") {
-    path.directories.emplace_back(component);
-  } else if (!path.directories.empty()) {
-    path.directories.pop_back();
-  } else if (path.absolute) {
-    throw DosError(kBadFileName);
-  } else {
-    ++path.parent_steps;
-  }
+  if (component != ".") path.directories.emplace_back(component);
 }
 
 }  // namespace

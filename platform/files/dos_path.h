@@ -15,9 +15,10 @@ inline constexpr std::size_t kMaxPathBytes = 4095;
 struct DosPath {
   // Starts at the root rather than at the current directory.
   bool absolute = false;
-  // ".." steps that climb above the start of a relative path.
-  int parent_steps = 0;
-  // The directory part, with "." and ".." worked out.
+  // The directory part, component by component, with "." left out. A ".."
+  // stays: it stands for the parent of the directory that the components
+  // before it reach on the host, which is not always the one they name
+  // (after a link), so that only the host can work it out.
   std::vector<Text> directories;
   // The last component; empty when the path ends in a separator or names a
   // directory ("." or ".." last).
@@ -27,7 +28,7 @@ struct DosPath {
 };
 
 // Splits `text`. Throws DosError 68 for a drive other than C: and 64 for a
-// path that cannot name anything on the host: a NUL byte, a ".." above the
-// root, a component over 255 or a path over 4095 bytes. Any other byte is
-// part of a name.
+// path that cannot name anything on the host: a NUL byte, a component over
+// 255 or a path over 4095 bytes. Any other byte is part of a name. A ".."
+// above the root is found once the path is resolved.
 DosPath ParseDosPath(const Text& text);

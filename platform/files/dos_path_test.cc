@@ -9,7 +9,6 @@ namespace {
 struct ParseCase {
   const char* text;
   bool absolute;
-  int parent_steps;
   std::vector<Text> directories;
   Text last;
   bool every_file;
@@ -17,36 +16,38 @@ struct ParseCase {
 
 TEST(DosPathTest, SplitsPathsIntoTheirParts) {
   const ParseCase cases[] = {
-      {"C:\\DEL\\A.TXT", true, 0, {"DEL"}, "A.TXT", false},
-      {"c:\\DEL\\A.TXT", true, 0, {"DEL"}, "A.TXT", false},
-      {"\\DEL\\A.TXT", true, 0, {"DEL"}, "A.TXT", false},
-      {"/DEL/A.TXT", true, 0, {"DEL"}, "A.TXT", false},
-      {"C:DEL\\A.TXT", false, 0, {"DEL"}, "A.TXT", false},
-      {"DEL\\A.TXT", false, 0, {"DEL"}, "A.TXT", false},
-      {"A.TXT", false, 0, {}, "A.TXT", false},
-      {"C:*.*", false, 0, {}, "*.*", false},
-      {"C:\\", true, 0, {}, "", true},
-      {"\\", true, 0, {}, "", true},
-      {"DEL\\", false, 0, {"DEL"}, "", true},
-      {"DEL/", false, 0, {"DEL"}, "", true},
-      {"C:\\\\A//B\\/C", true, 0, {"A", "B"}, "C", false},
-      {"//A\\\\", true, 0, {"A"}, "", true},
-      {"A\\.\\B", false, 0, {"A"}, "B", false},
-      {"A\\..\\B", false, 0, {}, "B", false},
-      {"..\\B", false, 1, {}, "B", false},
-      {"A\\..\\..\\..\\B", false, 2, {}, "B", false},
-      {"A\\..", false, 0, {}, "", false},
-      {"A\\.", false, 0, {"A"}, "", false},
-      {"C:\\A\\..\\", true, 0, {}, "", true},
-      {"A*\\?\\X*", false, 0, {"A*", "?"}, "X*", false},
-      {"+,;=[]\\A..B\\.X", false, 0, {"+,;=[]", "A..B"}, ".X", false},
-      {"", false, 0, {}, "", false},
-      {"C:", false, 0, {}, "", false},
+      {"C:\\DEL\\A.TXT", true, {"DEL"}, "A.TXT", false},
+      {"c:\\DEL\\A.TXT", true, {"DEL"}, "A.TXT", false},
+      {"\\DEL\\A.TXT", true, {"DEL"}, "A.TXT", false},
+      {"/DEL/A.TXT", true, {"DEL"}, "A.TXT", false},
+      {"C:DEL\\A.TXT", false, {"DEL"}, "A.TXT", false},
+      {"DEL\\A.TXT", false, {"DEL"}, "A.TXT", false},
+      {"A.TXT", false, {}, "A.TXT", false},
+      {"C:*.*", false, {}, "*.*", false},
+      {"C:\\", true, {}, "", true},
+      {"\\", true, {}, "", true},
+      {"DEL\\", false, {"DEL"}, "", true},
+      {"DEL/", false, {"DEL"}, "", true},
+      {"C:\\\\A//B\\/C", true, {"A", "B"}, "C", false},
+      {"//A\\\\", true, {"A"}, "", true},
+      {"A\\.\\B", false, {"A"}, "B", false},
+      // A ".." stays for the host to work out: what it climbs from may be
+      // the target of a link.
+      {"A\\..\\B", false, {"A", ".."}, "B", false},
+      {"..\\B", false, {".."}, "B", false},
+      {"A\\..\\..\\..\\B", false, {"A", "..", "..", ".."}, "B", false},
+      {"A\\..", false, {"A", ".."}, "", false},
+      {"A\\.", false, {"A"}, "", false},
+      {"C:\\A\\..\\", true, {"A", ".."}, "", true},
+      {"C:\\..", true, {".."}, "", false},
+      {"A*\\?\\X*", false, {"A*", "?"}, "X*", false},
+      {"+,;=[]\\A..B\\.X", false, {"+,;=[]", "A..B"}, ".X", false},
+      {"", false, {}, "", false},
+      {"C:", false, {}, "", false},
   };
   for (const auto& c : cases) {
     const DosPath path = ParseDosPath(c.text);
     EXPECT_EQ(path.absolute, c.absolute) << c.text;
-    EXPECT_EQ(path.parent_steps, c.parent_steps) << c.text;
     EXPECT_EQ(path.directories, c.directories) << c.text;
     EXPECT_EQ(path.last, c.last) << c.text;
     EXPECT_EQ(path.every_file, c.every_file) << c.text;
@@ -86,9 +87,9 @@ TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
       {":A", 0},
       {"\xff\xfe\\\xe9t\xe9", 0},
       {"l’été\\Ωμέγα\\中文", 0},
-      {"C:\\..", 64},
-      {"C:\\A\\..\\..\\B", 64},
-      {"\\..\\", 64},
+      // Climbing above the root is judged where the path is resolved.
+      {"C:\\..", 0},
+      {"C:\\A\\..\\..\\B", 0},
       {Text(255, 'A'), 0},
       {Text(256, 'A'), 64},
       {"C:\\" + Text(255, 'A') + "\\B", 0},

@@ -16,9 +16,9 @@ Text FaultInjectingFileSystem::ListNext() {
   return ForwardingFileSystem::ListNext();
 }
 
-FileState FaultInjectingFileSystem::StateOf(HeldDirectory& directory, std::string_view name) {
+FileStatus FaultInjectingFileSystem::StatusOf(HeldDirectory& directory, std::string_view name) {
   faults_.Enter(FileServiceCall::kStateOf);
-  return ForwardingFileSystem::StateOf(directory, name);
+  return ForwardingFileSystem::StatusOf(directory, name);
 }
 
 void FaultInjectingFileSystem::RemoveFile(HeldDirectory& directory, std::string_view name) {

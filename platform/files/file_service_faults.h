@@ -12,7 +12,7 @@ enum class FileServiceCall {
   kHoldDirectory,
   kListFirst,
   kListNext,
-  kStateOf,
+  kStateOf,  // StatusOf, and StateOf through it
   kRemoveFile,
   kLockDirectory
 };

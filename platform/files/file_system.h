@@ -5,18 +5,11 @@
 // failure is thrown as a DosError.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "platform/files/file_identity.h"
 #include "platform/shared/text.h"
-
-// Identifies a host directory, links resolved (device and inode).
-struct DirectoryIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  bool operator==(const DirectoryIdentity&) const = default;
-};
 
 // A directory resolved once. Whatever later happens to the path it was
 // resolved from (renamed, removed, replaced by a link), every operation on it
@@ -25,7 +18,8 @@ struct DirectoryIdentity {
 class HeldDirectory {
  public:
   virtual ~HeldDirectory() = default;
-  virtual const DirectoryIdentity& identity() const = 0;
+  // The directory's status when it was resolved, links followed.
+  virtual const FileIdentity& identity() const = 0;
 };
 
 // What stands under a name in a held directory.
@@ -34,6 +28,13 @@ enum class FileState {
               // directory, a link, a device, a hidden name)
   kWritable,  // an ordinary file whose owner may write it
   kReadOnly,  // an ordinary file whose owner write bit is clear
+};
+
+// What stands under a name, and for an ordinary file what marks it on the
+// host (from the same status call).
+struct FileStatus {
+  FileState state = FileState::kNone;
+  FileIdentity identity;  // all zero unless `state` is an ordinary file's
 };
 
 enum class DirectoryLock { kShared, kExclusive };
@@ -59,8 +60,14 @@ class FileSystem {
   virtual Text ListNext() = 0;
 
   // What stands in `directory` under exactly `name` (byte for byte; a case
-  // twin does not count). Leaves the running listing alone.
-  virtual FileState StateOf(HeldDirectory& directory, std::string_view name) = 0;
+  // twin does not count), from one status of the entry itself. Leaves the
+  // running listing alone.
+  virtual FileStatus StatusOf(HeldDirectory& directory, std::string_view name) = 0;
+
+  // The same, the state alone.
+  FileState StateOf(HeldDirectory& directory, std::string_view name) {
+    return StatusOf(directory, name).state;
+  }
 
   // Removes the entry `name` of `directory` (a link itself, never its
   // target). Nothing of that name, or a directory: DosError 53; refused for

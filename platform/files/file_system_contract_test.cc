@@ -455,7 +455,7 @@ TYPED_TEST(FileSystemContractTest, AHeldDirectoryStaysThatDirectory) {
   EXPECT_TRUE(this->tree_.Exists("REF/A.TXT"));
   EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
   EXPECT_EQ(this->files().StateOf(*held, "B.TXT"), FileState::kWritable);
-  EXPECT_NE(this->Hold(this->Dos("DEL\\*.*"))->identity(), held->identity());
+  EXPECT_FALSE(SameFile(this->Hold(this->Dos("DEL\\*.*"))->identity(), held->identity()));
 }
 
 TYPED_TEST(FileSystemContractTest, StatesTellReadOnlyFiles) {
@@ -521,8 +521,7 @@ TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
   for (const Text& path : {root + "\\D\\A.TXT", "c" + root.substr(1) + "\\D\\A.TXT",
                            root.substr(2) + "\\D\\A.TXT", slashed + "/D/A.TXT",
                            slashed + "//D\\/A.TXT", Text("D\\A.TXT"), Text("C:D\\A.TXT"),
-                           Text("c:D/A.TXT"), Text(".\\D\\.\\A.TXT"), Text("D\\..\\D\\A.TXT"),
-                           Text("X\\..\\D\\A.TXT")}) {
+                           Text("c:D/A.TXT"), Text(".\\D\\.\\A.TXT"), Text("D\\..\\D\\A.TXT")}) {
     EXPECT_EQ(this->ListAll(path), std::vector<Text>{"A.TXT"}) << path;
   }
   this->tree_.EnterRoot("D");
@@ -531,6 +530,39 @@ TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
   EXPECT_EQ(this->ListAll("..\\D\\A.TXT"), std::vector<Text>{"A.TXT"});
   this->Remove("C:A.TXT");
   EXPECT_FALSE(this->tree_.Exists("D/A.TXT"));
+}
+
+// A path is read as the kernel reads it: each ".." is the parent of the
+// directory that the components before it reach, which after a link is the
+// parent of its target, while a component that names nothing, or no
+// directory, ends the path there. Each component is still looked up as typed
+// first, then case-blind.
+TYPED_TEST(FileSystemContractTest, ADotDotIsTheParentOfTheDirectoryReached) {
+  this->MakeFiles("COPIES", {"X.JPG"});
+  this->MakeFiles("COPIES/2024", {"Y.JPG"});
+  this->MakeFiles("COPIES/2024/PHOTOS", {"P.JPG"});
+  this->tree_.MakeSymlink("COPIES/LATEST", "2024/PHOTOS");
+  this->tree_.MakeSymlink("ABSOLUTE", this->tree_.root() + "/COPIES/2024/PHOTOS");
+  this->tree_.MakeSymlink("LOOP", "LOOP");
+  this->tree_.MakeSymlink("COPIES/NEXT", "LATEST/..");
+  const std::pair<Text, std::vector<Text>> listed[] = {
+      {"COPIES\\LATEST\\..\\*.*", {"Y.JPG"}},
+      {"COPIES\\LATEST\\..\\..\\*.*", {"X.JPG"}},
+      {"copies\\latest\\..\\y.jpg", {"Y.JPG"}},
+      {"ABSOLUTE\\..\\*.*", {"Y.JPG"}},
+      {"ABSOLUTE\\..\\..\\X.JPG", {"X.JPG"}},
+      {"COPIES\\NEXT\\*.*", {"Y.JPG"}},
+      {"COPIES\\LATEST\\..\\PHOTOS\\..\\..\\LATEST\\*.*", {"P.JPG"}},
+  };
+  for (const auto& [dos_pattern, names] : listed) {
+    EXPECT_EQ(this->ListAll(this->Dos(dos_pattern)), names) << dos_pattern;
+  }
+  EXPECT_TRUE(SameInode(this->Hold(this->Dos("COPIES\\LATEST\\..\\"))->identity(),
+                        this->Hold(this->Dos("COPIES\\2024\\"))->identity()));
+  for (const char* pattern : {"NOPE\\..\\COPIES\\*.*", "COPIES\\X.JPG\\..\\*.*", "LOOP\\*.*",
+                              "LOOP\\..\\*.*", "COPIES\\LATEST\\P.JPG\\..\\*.*"}) {
+    EXPECT_EQ(this->Hold(this->Dos(pattern)), nullptr) << pattern;
+  }
 }
 
 TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
@@ -542,6 +574,11 @@ TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
   EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "..\\*.*"); }), kBadFileName);
   EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "..\\A"); }), kBadFileName);
   EXPECT_EQ(DosErrorOf([&] { this->Hold("C:\\..\\*.*"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold("\\..\\"); }), kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(this->tree_.DosRoot() + "\\" + to_the_top + "..\\*.*"); }),
+            kBadFileName);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(this->tree_.DosRoot() + "\\" + to_the_top + "*.*"); }),
+            0);
   EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "NOPE\\*.*"); }), 0);
 }
 
@@ -576,12 +613,12 @@ TYPED_TEST(FileSystemContractTest, IdentifiesDirectoriesWhateverTheSpelling) {
   this->MakeFiles("OTHER", {"A.TXT"});
   this->tree_.MakeSymlink("LINK", "DIR");
   auto identity = [&](const Text& pattern) { return this->Hold(this->Dos(pattern))->identity(); };
-  const DirectoryIdentity dir = identity("DIR\\*.*");
-  EXPECT_EQ(identity("dir\\"), dir);
-  EXPECT_EQ(identity("LINK\\*.*"), dir);
-  EXPECT_EQ(identity("OTHER\\..\\DIR\\A.TXT"), dir);
-  EXPECT_NE(identity("OTHER\\*.*"), dir);
-  EXPECT_EQ(identity("DIR"), identity("OTHER\\.."));
+  const FileIdentity dir = identity("DIR\\*.*");
+  EXPECT_TRUE(SameInode(identity("dir\\"), dir));
+  EXPECT_TRUE(SameInode(identity("LINK\\*.*"), dir));
+  EXPECT_TRUE(SameInode(identity("OTHER\\..\\DIR\\A.TXT"), dir));
+  EXPECT_FALSE(SameFile(identity("OTHER\\*.*"), dir));
+  EXPECT_TRUE(SameInode(identity("DIR"), identity("OTHER\\..")));
 }
 
 // flock's rules: shared locks agree with each other, an exclusive one with

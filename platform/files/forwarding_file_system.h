@@ -19,8 +19,8 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.ListFirst(directory, pattern);
   }
   Text ListNext() override { return inner_.ListNext(); }
-  FileState StateOf(HeldDirectory& directory, std::string_view name) override {
-    return inner_.StateOf(directory, name);
+  FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
+    return inner_.StatusOf(directory, name);
   }
   void RemoveFile(HeldDirectory& directory, std::string_view name) override {
     inner_.RemoveFile(directory, name);

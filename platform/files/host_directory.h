@@ -22,6 +22,7 @@ struct HostEntry {
 struct HostFileStatus {
   HostFileType type = HostFileType::kUnknown;
   bool owner_writable = false;
+  FileIdentity identity;
 };
 
 // Reads the entries of one directory in the host's order, "." and ".."
@@ -52,7 +53,8 @@ class HostDirectory {
   // Removes the non-directory entry `name` (a link itself, not its target).
   virtual int RemoveEntry(std::string_view name) = 0;
 
-  virtual int Identify(DirectoryIdentity& out) = 0;
+  // The status of this directory itself.
+  virtual int Identify(FileIdentity& out) = 0;
 
   // Takes an advisory lock on this directory, shared or exclusive, held
   // until this object goes; never waits: EWOULDBLOCK when another holder's

@@ -2,8 +2,8 @@
 
 #include "platform/files/read_entries.h"
 
-void Listing::NoteRemoved(const DirectoryIdentity& where, std::string_view host_name) {
-  if (where == directory_->identity()) removed_.emplace(host_name);
+void Listing::NoteRemoved(const FileIdentity& where, std::string_view host_name) {
+  if (SameFile(where, directory_->identity())) removed_.emplace(host_name);
 }
 
 bool Listing::WasRemoved(std::string_view host_name) const {

@@ -20,7 +20,7 @@ class Listing {
 
   // Tells the listing of a file that this program removed, so that it does
   // not give that name from what it has read ahead.
-  void NoteRemoved(const DirectoryIdentity& where, std::string_view host_name);
+  void NoteRemoved(const FileIdentity& where, std::string_view host_name);
 
  protected:
   explicit Listing(std::shared_ptr<ResolvedDirectory> directory)

@@ -47,6 +47,15 @@ namespace {
 
 using Node = MemoryHost::Node;
 
+// Every entry lives on the one device; its inode tells it apart, and its
+// change time and size stay zero.
+FileIdentity IdentityOf(const Node& node) {
+  FileIdentity identity;
+  identity.device = kDevice;
+  identity.inode = node.inode;
+  return identity;
+}
+
 std::shared_ptr<Node> ParentOf(const std::shared_ptr<Node>& node) {
   std::shared_ptr<Node> parent = node->parent.lock();
   return parent ? parent : node;  // the root, or a removed directory
@@ -154,6 +163,7 @@ class MemoryDirectory : public HostDirectory {
     if (!found) return error;
     out.type = found->type;
     out.owner_writable = found->owner_writable;
+    out.identity = IdentityOf(*found);
     return 0;
   }
 
@@ -168,9 +178,9 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
-  int Identify(DirectoryIdentity& out) override {
+  int Identify(FileIdentity& out) override {
     if (const int error = host_.Call(HostOperation::kIdentify)) return error;
-    out = {kDevice, node_->inode};
+    out = IdentityOf(*node_);
     return 0;
   }
 

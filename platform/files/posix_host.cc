@@ -25,6 +25,16 @@ HostFileType TypeOfMode(mode_t mode) {
   return HostFileType::kOther;
 }
 
+FileIdentity IdentityOf(const struct stat& status) {
+  FileIdentity identity;
+  identity.device = status.st_dev;
+  identity.inode = status.st_ino;
+  identity.change_seconds = status.st_ctim.tv_sec;
+  identity.change_nanoseconds = status.st_ctim.tv_nsec;
+  identity.size = static_cast<uint64_t>(status.st_size);
+  return identity;
+}
+
 HostFileType TypeOfDirent(unsigned char d_type) {
   switch (d_type) {
     case DT_REG: return HostFileType::kRegular;
@@ -150,6 +160,7 @@ class PosixDirectory : public HostDirectory {
     if (fstatat(fd_.get(), CName(name).get(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     out.type = TypeOfMode(status.st_mode);
     out.owner_writable = (status.st_mode & S_IWUSR) != 0;
+    out.identity = IdentityOf(status);
     return 0;
   }
 
@@ -171,11 +182,10 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
-  int Identify(DirectoryIdentity& out) override {
+  int Identify(FileIdentity& out) override {
     struct stat status;
     if (fstat(fd_.get(), &status) != 0) return errno;
-    out.device = status.st_dev;
-    out.inode = status.st_ino;
+    out = IdentityOf(status);
     return 0;
   }
 

@@ -10,13 +10,13 @@
 
 class ResolvedDirectory : public HeldDirectory {
  public:
-  ResolvedDirectory(std::unique_ptr<HostDirectory> handle, DirectoryIdentity identity)
+  ResolvedDirectory(std::unique_ptr<HostDirectory> handle, FileIdentity identity)
       : handle_(std::move(handle)), identity_(identity) {}
 
   HostDirectory& host() { return *handle_; }
-  const DirectoryIdentity& identity() const override { return identity_; }
+  const FileIdentity& identity() const override { return identity_; }
 
  private:
   std::unique_ptr<HostDirectory> handle_;
-  DirectoryIdentity identity_;
+  FileIdentity identity_;
 };

@@ -193,8 +193,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (failing_call > 0 && files.CallCount() >= failing_call) {
     const std::vector<Text> lines = console.OutputLines();
-    FUZZ_CHECK(outcome.exit_code == kExitFailure && !lines.empty() &&
-                   lines.back() == "ERREUR FATALE: Erreur d'E/S du périphérique.",
+    // The first call holds the deletion directory, whose failure is raised
+    // by the scan, after the banner: the checks of the reference may end the
+    // run before that, with a message or a fatal line of their own.
+    const bool checks_ended_first =
+        failing_call == 1 && console.output().find("DupeZap 1.12") == Text::npos &&
+        (outcome.exit_code == kExitUsage ||
+         (outcome.exit_code == kExitFailure && !lines.empty() &&
+          lines.back().starts_with("ERREUR FATALE: ")));
+    FUZZ_CHECK(checks_ended_first ||
+                   (outcome.exit_code == kExitFailure && !lines.empty() &&
+                    lines.back() == "ERREUR FATALE: Erreur d'E/S du périphérique."),
                "a failing service ends the run through the fatal line");
   }
   if (failing_call == 0 && list_only && outcome.exit_code == kExitSuccess) {

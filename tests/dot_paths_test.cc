@@ -4,6 +4,7 @@
 // and a "*" are still refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/binary_runner.h"
@@ -193,6 +194,105 @@ TEST_F(DotPathsTest, OtherReferenceTextsStayFileSpecifications) {
   BinaryRun missing = RunDupezap({"ref/z.txt", "copie", "/Y"}, {.directory = tree.root()});
   EXPECT_EQ(missing.out, "Erreur: chemin introuvable - REF/Z.TXT\n");
   EXPECT_EQ(missing.exit_code, 2);
+}
+
+// A ".." after a link is the parent of the link's target, as the kernel (and
+// so `ls`) reads it: with copies/latest -> 2024/photos, copies/latest/.. is
+// copies/2024, whether it is the deletion directory or the reference, after
+// a relative or an absolute target, with a file specification after it, and
+// with components that are found case-blind. The printed paths keep the form
+// typed.
+class LinkParentTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* directory : {"ref", "copies", "copies/2024", "copies/2024/photos", "refs",
+                                  "refs/2024", "refs/2024/photos", "del"}) {
+      tree.MakeDir(directory);
+    }
+    for (const char* path : {"ref/x.jpg", "ref/y.jpg", "refs/2024/x.jpg", "refs/y.jpg"}) {
+      tree.Write(path, "reference");
+    }
+    Refill();
+    tree.Link("2024/photos", "copies/latest");
+    tree.Link(tree.Path("copies/2024/photos"), "absolute");
+    tree.Link("2024/photos", "refs/latest");
+    tree.Link("loop", "loop");
+  }
+  void Refill() const {
+    for (const char* path : {"copies/x.jpg", "copies/y.jpg", "copies/2024/x.jpg", "del/x.jpg",
+                             "del/y.jpg"}) {
+      tree.Write(path, "copy");
+    }
+  }
+  TempTree tree;
+};
+
+TEST_F(LinkParentTest, ADotDotAfterALinkIsTheParentOfItsTarget) {
+  struct Case {
+    std::string reference;
+    std::string deletion;
+    std::vector<std::string> printed;  // in listing order of a one-name directory
+    std::vector<std::string> gone;
+  };
+  const Case cases[] = {
+      {"ref", "copies/latest/..", {"COPIES/LATEST/..\\x.jpg"}, {"copies/2024/x.jpg"}},
+      {"ref", "Copies/Latest/../", {"COPIES/LATEST/../x.jpg"}, {"copies/2024/x.jpg"}},
+      {"ref", "absolute/..", {"ABSOLUTE/..\\x.jpg"}, {"copies/2024/x.jpg"}},
+      {"ref", "copies/latest/../..", {}, {"copies/x.jpg", "copies/y.jpg"}},
+      {"refs/latest/..", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
+      {"REFS/LATEST/..", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
+      {"refs/latest/../*.jpg", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
+      {"refs/latest/../..", "del", {"DEL\\y.jpg"}, {"del/y.jpg"}},
+  };
+  const std::set<std::string> every = {"copies/x.jpg", "copies/y.jpg", "copies/2024/x.jpg",
+                                        "del/x.jpg", "del/y.jpg"};
+  for (const Case& c : cases) {
+    Refill();
+    const BinaryRun run = RunDupezap({c.reference, c.deletion, "/Y"}, {.directory = tree.root()});
+    const std::string what = c.reference + " " + c.deletion + "\n" + run.out;
+    EXPECT_EQ(run.exit_code, 0) << what;
+    ASSERT_EQ(run.out.substr(0, kBanner.size()), kBanner) << what;
+    for (const std::string& path : c.printed) {
+      EXPECT_NE(run.out.find("\n" + path + "\n"), std::string::npos) << path << " in " << what;
+    }
+    EXPECT_NE(run.out.find("       " + std::to_string(c.gone.size()) + " fichier(s) effacé(s).\n"),
+              std::string::npos)
+        << what;
+    for (const std::string& path : every) {
+      const bool deleted = std::find(c.gone.begin(), c.gone.end(), path) != c.gone.end();
+      EXPECT_EQ(tree.Exists(path), !deleted) << path << " after " << what;
+    }
+    for (const char* path : {"ref/x.jpg", "ref/y.jpg", "refs/2024/x.jpg", "refs/y.jpg"}) {
+      EXPECT_TRUE(tree.Exists(path)) << path << " after " << what;
+    }
+  }
+}
+
+// The reference copies/2024 and the deletion directory copies/latest/.. are
+// one directory, refused as such; a link that loops names nothing, as a
+// missing directory does.
+TEST_F(LinkParentTest, OneDirectoryAndLinksThatLoop) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string output;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"copies/2024", "copies/latest/..", "/Y"}, kSameDirectory, 2},
+      {{"copies/latest/..", "copies/2024/photos/..", "/Y"}, kSameDirectory, 2},
+      {{"loop", "del", "/Y"}, "Erreur: chemin introuvable - LOOP\\*.*\n", 2},
+      {{"loop/..", "del", "/Y"}, "Erreur: chemin introuvable - LOOP/..\n", 2},
+      {{"ref", "loop", "/Y"}, kBanner + "       Ancun doublon trouvé de REF\\*.* dans LOOP\\*.*\n", 0},
+      {{"ref", "loop/..", "/Y"}, kExtension, 2},
+  };
+  for (const Case& c : cases) {
+    const BinaryRun run = RunDupezap(c.arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.out, c.output) << c.arguments[0] << " " << c.arguments[1];
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments[0] << " " << c.arguments[1];
+  }
+  EXPECT_EQ(tree.Names("copies"), (std::set<std::string>{"2024", "latest", "x.jpg", "y.jpg"}));
+  EXPECT_EQ(tree.Names("copies/2024"), (std::set<std::string>{"photos", "x.jpg"}));
+  EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"x.jpg", "y.jpg"}));
 }
 
 }  // namespace

@@ -166,38 +166,57 @@ TEST_F(ScanTest, ReadOnlyDuplicateEndsTheRunThroughTheFatalLine) {
 }
 
 // Directories that the permission bits close to the user who runs the
-// program: the run ends through the fatal line and deletes nothing. As root,
-// the program runs as an ordinary user, whom the bits stop.
+// program: the run ends through the fatal line and deletes nothing. A
+// failure of the reference comes before the banner; one of the deletion
+// directory, whatever the step that meets it, after the banner and its empty
+// line, where the scan first reads that directory. As root, the program runs
+// as an ordinary user, whom the bits stop.
 struct ClosedCase {
   std::string title;
-  std::string directory;
+  std::string closed;  // the directory whose mode is set
   mode_t mode;
+  std::vector<std::string> arguments;
+  std::string output;
 };
 
 class ClosedDirectory : public ScanTest, public testing::WithParamInterface<ClosedCase> {};
 
 TEST_P(ClosedDirectory, EndsTheRunThroughTheFatalLineAndDeletesNothing) {
+  const ClosedCase& c = GetParam();
   Files("ref", {"a", "b"});
   Files("del", {"a", "b", "c"});
+  tree.MakeDir("outer");
+  tree.MakeDir("outer/del.d");
+  Files("outer/del.d", {"a", "b", "c"});
   tree.GiveToOrdinaryUser();
-  ASSERT_EQ(chmod(tree.Path(GetParam().directory).c_str(), GetParam().mode), 0);
-  BinaryRun run =
-      RunDupezap({"ref", "del", "/Y"}, {.directory = tree.root(), .as_ordinary_user = true});
-  const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_FALSE(lines.empty()) << run.err;
-  EXPECT_EQ(lines.back().rfind("ERREUR FATALE: ", 0), 0u) << run.out;
+  ASSERT_EQ(chmod(tree.Path(c.closed).c_str(), c.mode), 0);
+  BinaryRun run = RunDupezap(c.arguments, {.directory = tree.root(), .input = "o\no\n",
+                                           .as_ordinary_user = true});
+  EXPECT_EQ(run.out, c.output) << run.err;
   EXPECT_EQ(run.exit_code, 1);
   // Opened again, so that a suite that is not root can look inside.
-  ASSERT_EQ(chmod(tree.Path(GetParam().directory).c_str(), 0755), 0);
+  ASSERT_EQ(chmod(tree.Path(c.closed).c_str(), 0755), 0);
   EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(tree.Names("outer/del.d"), (std::set<std::string>{"a", "b", "c"}));
   EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{"a", "b"}));
 }
 
+const char kAccessDenied[] = "ERREUR FATALE: Accès refusé.\n";
+
 INSTANTIATE_TEST_SUITE_P(
     AsAnOrdinaryUser, ClosedDirectory,
-    testing::Values(ClosedCase{"reference unreadable", "ref", 0},
-                    ClosedCase{"deletion directory unreadable", "del", 0},
-                    ClosedCase{"deletion directory read only", "del", 0555}),
+    testing::Values(
+        ClosedCase{"reference unreadable", "ref", 0, {"ref", "del", "/Y"}, kAccessDenied},
+        ClosedCase{"deletion directory unreadable", "del", 0, {"ref", "del", "/Y"},
+                   kBanner + kAccessDenied},
+        ClosedCase{"deletion directory unreadable asking", "del", 0, {"ref", "del"},
+                   kBanner + kAccessDenied},
+        ClosedCase{"deletion directory unreadable listing", "del", 0, {"ref", "del", "/L"},
+                   kBanner + kAccessDenied},
+        ClosedCase{"deletion directory behind a closed one", "outer", 0,
+                   {"ref", "outer/del.d", "/Y"}, kBanner + kAccessDenied},
+        ClosedCase{"deletion directory read only", "del", 0555, {"ref", "del", "/Y"},
+                   kBanner + "ERREUR FATALE: Erreur de chemin/d'accès au fichier.\n"}),
     [](const auto& info) { return TestNameOf(info.param.title); });
 
 // Every reference name is found whatever the length of the listing.

@@ -1,0 +1,52 @@
+// A file system mounted for the length of a test (an overlay of a lower and
+// an upper directory, or a bind mount of a directory elsewhere), taken down
+// again when the object goes, before the tree that holds it is removed.
+// Mounting needs root.
+#pragma once
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+class MountPoint {
+ public:
+  // `lower`, `upper` and `work` (empty, on the file system of `upper`) seen
+  // as one tree at `merged`.
+  static MountPoint Overlay(const std::string& lower, const std::string& upper,
+                            const std::string& work, const std::string& merged) {
+    const std::string options = "lowerdir=" + lower + ",upperdir=" + upper + ",workdir=" + work;
+    return MountPoint("overlay", merged, "overlay", 0, options);
+  }
+
+  // The directory `source` seen a second time at `target`.
+  static MountPoint Bind(const std::string& source, const std::string& target) {
+    return MountPoint(source, target, "", MS_BIND, "");
+  }
+
+  MountPoint(MountPoint&& other) noexcept : target_(std::move(other.target_)) {
+    other.target_.clear();
+  }
+  MountPoint(const MountPoint&) = delete;
+  MountPoint& operator=(const MountPoint&) = delete;
+  MountPoint& operator=(MountPoint&&) = delete;
+  ~MountPoint() {
+    if (!target_.empty()) umount2(target_.c_str(), MNT_DETACH);
+  }
+
+ private:
+  MountPoint(const std::string& source, const std::string& target, const std::string& type,
+             unsigned long flags, const std::string& options)
+      : target_(target) {
+    if (mount(source.c_str(), target.c_str(), type.empty() ? nullptr : type.c_str(), flags,
+              options.empty() ? nullptr : options.c_str()) != 0) {
+      const std::string reason = std::strerror(errno);
+      target_.clear();
+      throw std::runtime_error("cannot mount " + source + " on " + target + ": " + reason);
+    }
+  }
+
+  std::string target_;
+};

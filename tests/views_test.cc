@@ -1,0 +1,164 @@
+// Two views of the same files, through the real binary: an overlay's merged
+// view beside its layers, and a bind mount beside the directory it shows.
+// A pair of directories that are one directory seen twice is refused before
+// the banner, and a duplicate that is its own reference copy seen through
+// another view (or a hard link of it) is kept; both trees stay as they were.
+// The mounts need root, as the suite has in CI.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/binary_runner.h"
+#include "tests/child_process.h"
+#include "tests/mount_point.h"
+#include "tests/ordinary_user.h"
+#include "tests/pty_session.h"
+#include "tests/temp_tree.h"
+#include "tests/test_name.h"
+
+namespace {
+
+const std::string kBanner =
+    "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n\n";
+const std::string kSameDirectory =
+    "Erreur: le répertoire d'effacement est le répertoire test.\n";
+
+using Names = std::set<std::string>;
+
+// ov/lower and ov/upper seen as one tree at ov/merged: only-upper.txt and a
+// newer both.txt in the upper layer, only-lower.txt, an older both.txt and a
+// directory sub/ of its own in the lower one. The mount goes before the tree.
+class OverlayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RunsAsRoot()) GTEST_SKIP() << "mounting an overlay needs root";
+    for (const char* directory : {"ov", "ov/lower", "ov/lower/sub", "ov/upper", "ov/work",
+                                  "ov/merged"}) {
+      tree.MakeDir(directory);
+    }
+    tree.Write("ov/upper/only-upper.txt", "U\n");
+    tree.Write("ov/upper/both.txt", "new\n");
+    tree.Write("ov/lower/both.txt", "old\n");
+    tree.Write("ov/lower/only-lower.txt", "L\n");
+    tree.Write("ov/lower/sub/s.txt", "S\n");
+    mount.emplace(MountPoint::Overlay(tree.Path("ov/lower"), tree.Path("ov/upper"),
+                                      tree.Path("ov/work"), tree.Path("ov/merged")));
+  }
+
+  void ExpectLayersUnchanged() const {
+    EXPECT_EQ(tree.Names("ov/upper"), (Names{"both.txt", "only-upper.txt"}));
+    EXPECT_EQ(tree.Names("ov/lower"), (Names{"both.txt", "only-lower.txt", "sub"}));
+    EXPECT_EQ(tree.Names("ov/lower/sub"), Names{"s.txt"});
+    EXPECT_EQ(tree.Names("ov/merged"), (Names{"both.txt", "only-lower.txt", "only-upper.txt", "sub"}));
+  }
+
+  BinaryRun Run(const std::vector<std::string>& arguments, const std::string& input = "") const {
+    return RunDupezap(arguments, {.directory = tree.Path("ov"), .input = input});
+  }
+
+  TempTree tree;
+  std::optional<MountPoint> mount;
+};
+
+struct PairCase {
+  std::string title;
+  std::vector<std::string> arguments;
+};
+
+class OverlayPairs : public OverlayTest, public testing::WithParamInterface<PairCase> {};
+
+// The merged view and its upper layer show the same directory under two
+// devices, as do the merged sub/ and the lower one it passes on: refused
+// before the banner, whichever way round and in every mode, with every layer
+// as it was.
+TEST_P(OverlayPairs, AreRefusedAsTheSameDirectory) {
+  const BinaryRun run = Run(GetParam().arguments, "o\no\no\n");
+  EXPECT_EQ(run.out, kSameDirectory);
+  EXPECT_EQ(run.exit_code, 2);
+  ExpectLayersUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlayPairs,
+    testing::Values(PairCase{"merged then upper", {"merged", "upper", "/Y"}},
+                    PairCase{"upper then merged", {"upper", "merged", "/Y"}},
+                    PairCase{"merged then upper asking", {"merged", "upper"}},
+                    PairCase{"merged then upper listing", {"merged/", "upper/", "/L"}},
+                    PairCase{"a lower directory seen merged", {"merged/sub", "lower/sub", "/Y"}},
+                    PairCase{"with a file specification", {"merged/*.txt", "upper", "/Y"}}),
+    [](const testing::TestParamInfo<PairCase>& info) { return TestNameOf(info.param.title); });
+
+// The merged view as reference and the lower layer as deletion directory
+// are two directories; but only-lower.txt, which the merged view shows from
+// the lower layer, is its own reference copy there and stays, in every mode.
+// The lower both.txt is a duplicate like any other: its reference copy is the
+// upper one, which the merged view still shows once it is gone.
+TEST_F(OverlayTest, AFileThatIsItsOwnReferenceCopyStays) {
+  const BinaryRun listing = Run({"merged", "lower", "/L"});
+  EXPECT_EQ(listing.out, kBanner + "LOWER\\both.txt\n       1 doublon(s) trouvé(s).\n");
+  const BinaryRun asked = Run({"merged", "lower"}, "n\n");
+  EXPECT_EQ(Occurrences(asked.out, "(Oui/Non/Tout) ?"), 1) << asked.out;
+  EXPECT_NE(asked.out.find("Effacer LOWER\\both.txt (Oui/Non/Tout) ?"), std::string::npos)
+      << asked.out;
+  ExpectLayersUnchanged();
+  const BinaryRun run = Run({"merged", "lower", "/Y"});
+  EXPECT_EQ(run.out, kBanner + "LOWER\\both.txt\n       1 fichier(s) effacé(s).\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree.Names("ov/lower"), (Names{"only-lower.txt", "sub"}));
+  EXPECT_EQ(tree.Names("ov/upper"), (Names{"both.txt", "only-upper.txt"}));
+  EXPECT_EQ(ReadFile(tree.Path("ov/merged/only-lower.txt")), "L\n");
+  EXPECT_EQ(ReadFile(tree.Path("ov/merged/both.txt")), "new\n");
+}
+
+// data/ref seen again at view/ref through a bind mount of data: the same
+// device and inode, refused before the banner whichever way it is typed.
+class BindMountTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!RunsAsRoot()) GTEST_SKIP() << "a bind mount needs root";
+    for (const char* directory : {"data", "data/ref", "view"}) tree.MakeDir(directory);
+    for (const char* name : {"a.txt", "b.txt"}) tree.Write(std::string("data/ref/") + name, "r");
+    mount.emplace(MountPoint::Bind(tree.Path("data"), tree.Path("view")));
+  }
+
+  TempTree tree;
+  std::optional<MountPoint> mount;
+};
+
+TEST_F(BindMountTest, BothViewsOfADirectoryAreRefusedAsTheSameDirectory) {
+  const std::vector<std::vector<std::string>> pairs = {
+      {"data/ref", "view/ref", "/Y"},
+      {"view/ref", "data/ref", "/Y"},
+      {"view/ref/a.txt", "data/ref", "/Y"},
+      {"data/ref", "view/ref/../ref"},
+  };
+  for (const std::vector<std::string>& arguments : pairs) {
+    const BinaryRun run = RunDupezap(arguments, {.directory = tree.root(), .input = "o\no\n"});
+    EXPECT_EQ(run.out, kSameDirectory) << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(run.exit_code, 2) << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(tree.Names("data/ref"), (Names{"a.txt", "b.txt"}));
+  }
+}
+
+// A duplicate that is a hard link of its reference copy is that same file,
+// not a second copy: it stays, while a copy of the other name goes.
+TEST(HardLinkTest, ADuplicateLinkedToItsReferenceCopyStays) {
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  tree.Write("ref/linked.txt", "one file");
+  tree.Write("ref/copied.txt", "two files");
+  tree.Write("del/copied.txt", "two files");
+  ASSERT_EQ(link(tree.Path("ref/linked.txt").c_str(), tree.Path("del/linked.txt").c_str()), 0);
+  const BinaryRun run = RunDupezap({"ref", "del", "/Y"}, {.directory = tree.root()});
+  EXPECT_EQ(run.out, kBanner + "DEL\\copied.txt\n       1 fichier(s) effacé(s).\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree.Names("del"), Names{"linked.txt"});
+  EXPECT_EQ(tree.Names("ref"), (Names{"copied.txt", "linked.txt"}));
+}
+
+}  // namespace

@@ -27,7 +27,9 @@ void Request(CommandLine& command_line, HostRequest request) {
 // Takes one option into `command_line`; an unknown one is kept, the first
 // only, to be refused.
 void TakeOption(CommandLine& command_line, const std::string& option) {
-  if (option == "--trash") {
+  if (option == "--same-content") {
+    command_line.options.same_content = true;
+  } else if (option == "--trash") {
     command_line.options.trash = true;
   } else if (option == "--help") {
     Request(command_line, HostRequest::kHelp);

@@ -68,6 +68,7 @@ TEST_P(HostOptionsTest, ReadsTheOptions) {
   const OptionCase& c = GetParam();
   RunState state;
   const CommandLine command_line = ParseCommandLine(state, c.arguments);
+  EXPECT_EQ(command_line.options.same_content, c.options.same_content);
   EXPECT_EQ(command_line.options.trash, c.options.trash);
   EXPECT_EQ(command_line.request, c.request);
   EXPECT_EQ(command_line.unknown_option, c.unknown);
@@ -79,15 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OptionCase{{}, {}, HostRequest::kNone, "", 0},
         OptionCase{{"ref", "del"}, {}, HostRequest::kNone, "", 2},
-        OptionCase{{"--trash", "ref", "del"}, {true}, HostRequest::kNone, "", 2},
-        OptionCase{{"ref", "--trash", "del"}, {true}, HostRequest::kNone, "", 2},
-        OptionCase{{"ref", "del", "/Y", "--trash"}, {true}, HostRequest::kNone, "", 3},
+        OptionCase{{"--trash", "ref", "del"}, {.trash = true}, HostRequest::kNone, "", 2},
+        OptionCase{{"ref", "--trash", "del"}, {.trash = true}, HostRequest::kNone, "", 2},
+        OptionCase{{"ref", "del", "/Y", "--trash"}, {.trash = true}, HostRequest::kNone, "", 3},
+        OptionCase{{"--same-content", "ref", "del"}, {.same_content = true},
+                   HostRequest::kNone, "", 2},
+        OptionCase{{"ref", "del", "--same-content", "--trash", "/Y"},
+                   {.same_content = true, .trash = true}, HostRequest::kNone, "", 3},
+        OptionCase{{"--same-contents", "ref"}, {}, HostRequest::kNone, "--same-contents", 1},
         // An empty word still counts; only options are taken out.
-        OptionCase{{"", "--trash"}, {true}, HostRequest::kNone, "", 1},
+        OptionCase{{"", "--trash"}, {.trash = true}, HostRequest::kNone, "", 1},
         // Options are spelt exactly: any other "--" word is unknown, the
         // first one kept.
         OptionCase{{"--trashes", "ref", "--Trash"}, {}, HostRequest::kNone, "--trashes", 1},
-        OptionCase{{"ref", "del", "--TRASH", "--trash"}, {true}, HostRequest::kNone, "--TRASH",
+        OptionCase{{"ref", "del", "--TRASH", "--trash"}, {.trash = true}, HostRequest::kNone, "--TRASH",
                    2},
         OptionCase{{"--help=x"}, {}, HostRequest::kNone, "--help=x", 0},
         OptionCase{{"---"}, {}, HostRequest::kNone, "---", 0},
@@ -101,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-h", "x", "y"}, {}, HostRequest::kHelp, "", 3},
         OptionCase{{"ref", "-h"}, {}, HostRequest::kNone, "", 2},
         OptionCase{{"--", "-h"}, {}, HostRequest::kNone, "", 1},
-        OptionCase{{"--trash", "-h"}, {true}, HostRequest::kHelp, "", 1},
+        OptionCase{{"--trash", "-h"}, {.trash = true}, HostRequest::kHelp, "", 1},
         OptionCase{{"--version", "--help"}, {}, HostRequest::kVersion, "", 0},
         OptionCase{{"--help", "--version"}, {}, HostRequest::kHelp, "", 0},
         OptionCase{{"-h", "--version"}, {}, HostRequest::kHelp, "", 1},

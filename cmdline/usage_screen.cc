@@ -48,6 +48,7 @@ const std::vector<Text>& HostOptionLines() {
       "",
       "Options de l'hôte :",
       Column("/L", "Montre les doublons sans rien effacer."),
+      Column("--same-content", "Ne prend que les doublons au contenu identique."),
       Column("--trash", "Met les doublons à la corbeille."),
       Column("--version", "Affiche la version."),
       Column("--help", "Affiche cette aide."),

@@ -1,5 +1,7 @@
 #include "dupes/duplicate_check.h"
 
+#include "dupes/content_check.h"
+
 FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
   const FileStatus duplicate = run.files.StatusOf(*run.deletion, bare_name);
   if (duplicate.state == FileState::kNone) return FileState::kNone;
@@ -8,5 +10,8 @@ FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
   // One file seen twice is no copy of itself: seen through a view, deleting
   // it would delete the reference copy too; a hard link frees nothing.
   if (SameFile(duplicate.identity, copy.identity)) return FileState::kNone;
+  if (run.options.same_content && !HasSameContent(run, bare_name, duplicate, copy)) {
+    return FileState::kNone;
+  }
   return duplicate.state;
 }

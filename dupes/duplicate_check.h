@@ -14,5 +14,7 @@
 // more, or when the two are one file (a hard link, or the same file seen
 // through two views of one tree): the duplicate is then passed over, like an
 // entry that vanished. Two status calls on the held directories, nothing
-// more.
+// more; with --same-content, also kNone for a duplicate whose bytes are not
+// (or are no longer known to be) those of its reference copy, which
+// HasSameContent counts.
 FileState CheckDuplicate(RunContext& run, std::string_view bare_name);

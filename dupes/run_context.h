@@ -1,11 +1,12 @@
 // What every stage of a run works on: the shared state, the host's options,
 // the directories held since the checks, the reference names read so far,
-// and the platform services.
+// the comparison of contents, and the platform services.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "dupes/content_compare.h"
 #include "dupes/reference_names.h"
 #include "state/host_options.h"
 #include "state/run_state.h"
@@ -28,6 +29,12 @@ struct RunContext {
   // raised when the scan lists it, after the banner; 0 for none.
   int16_t deletion_failure = 0;
   ReferenceNames references;
+  // With --same-content: the buffers that contents are compared in, and
+  // what the comparison found of the duplicate of this bare name, the last
+  // one compared.
+  ContentComparer comparer;
+  Text compared_name;
+  ContentComparison compared;
   FileSystem& files;
   Console& console;
 };

@@ -96,7 +96,7 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
     if (!options_ended && argument == "--") {
       options_ended = true;
     } else if (!options_ended && argument.starts_with("--")) {
-      if (argument != "--trash") return {};
+      if (argument != "--same-content" && argument != "--trash") return {};
     } else {
       if (!options_ended && given.empty() && argument == "-h") return {};
       given.push_back(argument);

@@ -16,5 +16,15 @@ int PrintSummary(RunContext& run) {
     run.console.PrintLine("      " + NumberText(state.DeletedCount) +
                           " fichier(s) effacé(s).");
   }
-  return state.ErrorCount > 0 ? kExitFailure : kExitSuccess;
+  // Six blanks and the number's own leading blank, as above.
+  if (state.DifferentCount > 0) {
+    run.console.PrintLine("      " + NumberText(state.DifferentCount) +
+                          " fichier(s) gardé(s) : contenu différent.");
+  }
+  if (state.UncomparedCount > 0) {
+    run.console.PrintLine("      " + NumberText(state.UncomparedCount) +
+                          " fichier(s) non comparé(s).");
+  }
+  // As rm, a run that could not do all it was asked ends with 1.
+  return state.ErrorCount > 0 || state.UncomparedCount > 0 ? kExitFailure : kExitSuccess;
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 struct HostOptions {
+  // --same-content: a file is a duplicate only when its reference copy is an
+  // ordinary file of the same size and the same bytes.
+  bool same_content = false;
   // --trash: duplicates go to the trash instead of being deleted for good.
   bool trash = false;
 };

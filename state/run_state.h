@@ -22,6 +22,8 @@ struct RunState {
   int64_t DeletedCount = 0;  // files deleted and gone
   int64_t ErrorCount = 0;    // deletions after which the file was still listed
   int64_t ListedCount = 0;   // duplicates shown by a list-only run
+  int64_t DifferentCount = 0;   // kept: contents not those of the reference copy
+  int64_t UncomparedCount = 0;  // kept: contents that could not be read
   Text Answer;               // the answer's first character, or a blank
 };
 

@@ -18,6 +18,37 @@ ResolvedDirectory& Resolved(HeldDirectory& directory) {
   return static_cast<ResolvedDirectory&>(directory);
 }
 
+// Reads a host file; a read that a signal cut short is made again once the
+// check point has let it.
+class HostFileReader : public FileReader {
+ public:
+  explicit HostFileReader(std::unique_ptr<HostFile> file) : file_(std::move(file)) {}
+
+  std::optional<size_t> Read(char* buffer, size_t size) override {
+    for (;;) {
+      CheckBreak();  // every read is a check point for a break
+      size_t got = 0;
+      const int error = file_->Read(buffer, size, got);
+      if (error == 0) return got;
+      if (error != EINTR) return std::nullopt;
+    }
+  }
+
+ private:
+  std::unique_ptr<HostFile> file_;
+};
+
+// What tells that no ordinary file stands under the name any more: nothing
+// is there, a link (not followed), or a directory.
+bool MeansGone(int error) {
+  return error == ENOENT || error == ELOOP || error == EISDIR || error == ENOTDIR;
+}
+
+// The host ran out of what it opens files with: no refusal of the file.
+bool MeansExhausted(int error) {
+  return error == ENOMEM || error == EMFILE || error == ENFILE;
+}
+
 }  // namespace
 
 DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
@@ -100,4 +131,26 @@ bool DosFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) 
   if (error == EWOULDBLOCK) return false;
   ThrowOnHostError(error, ListingErrorNumber);
   return true;
+}
+
+OpenedFile DosFileSystem::OpenForReading(HeldDirectory& directory, std::string_view name) {
+  CheckBreak();  // every service call is a check point for a break
+  OpenedFile opened;
+  if (!IsVisibleName(name)) return opened;
+  std::unique_ptr<HostFile> file;
+  HostFileStatus status;
+  int error = Resolved(directory).host().OpenFile(name, file);
+  if (error == 0) error = file->Status(status);
+  if (MeansGone(error)) return opened;
+  if (MeansExhausted(error)) ThrowOnHostError(error, ListingErrorNumber);
+  if (error != 0) {
+    opened.outcome = OpenOutcome::kUnreadable;
+    return opened;
+  }
+  if (status.type != HostFileType::kRegular) return opened;
+  opened.outcome = OpenOutcome::kOpened;
+  opened.status = FileStatus{status.owner_writable ? FileState::kWritable : FileState::kReadOnly,
+                             status.identity};
+  opened.reader = std::make_unique<HostFileReader>(std::move(file));
+  return opened;
 }

@@ -20,6 +20,7 @@ class DosFileSystem : public FileSystem {
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
   void RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
+  OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
 
  private:
   std::unique_ptr<Listing> StartListing(std::shared_ptr<ResolvedDirectory> directory,

@@ -1,5 +1,24 @@
 #include "platform/files/fault_injecting_file_system.h"
 
+namespace {
+
+class CountedReader : public FileReader {
+ public:
+  CountedReader(std::unique_ptr<FileReader> inner, FileServiceFaults& faults)
+      : inner_(std::move(inner)), faults_(faults) {}
+
+  std::optional<size_t> Read(char* buffer, size_t size) override {
+    faults_.Enter(FileServiceCall::kReadFile);
+    return inner_->Read(buffer, size);
+  }
+
+ private:
+  std::unique_ptr<FileReader> inner_;
+  FileServiceFaults& faults_;
+};
+
+}  // namespace
+
 std::shared_ptr<HeldDirectory> FaultInjectingFileSystem::HoldDirectory(const Text& pattern) {
   faults_.Enter(FileServiceCall::kHoldDirectory);
   return ForwardingFileSystem::HoldDirectory(pattern);
@@ -29,4 +48,14 @@ void FaultInjectingFileSystem::RemoveFile(HeldDirectory& directory, std::string_
 bool FaultInjectingFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {
   faults_.Enter(FileServiceCall::kLockDirectory);
   return ForwardingFileSystem::LockDirectory(directory, lock);
+}
+
+OpenedFile FaultInjectingFileSystem::OpenForReading(HeldDirectory& directory,
+                                                    std::string_view name) {
+  faults_.Enter(FileServiceCall::kOpenForReading);
+  OpenedFile opened = ForwardingFileSystem::OpenForReading(directory, name);
+  if (opened.reader) {
+    opened.reader = std::make_unique<CountedReader>(std::move(opened.reader), faults_);
+  }
+  return opened;
 }

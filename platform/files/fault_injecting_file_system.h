@@ -29,6 +29,8 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
   void RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
+  // The reader it gives counts its reads and fails the chosen ones.
+  OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
 
  private:
   FileServiceFaults faults_;

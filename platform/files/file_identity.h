@@ -12,6 +12,9 @@ struct FileIdentity {
   // When the status last changed, to the nanosecond.
   int64_t change_seconds = 0;
   int64_t change_nanoseconds = 0;
+  // When the contents last changed, to the nanosecond.
+  int64_t modification_seconds = 0;
+  int64_t modification_nanoseconds = 0;
   uint64_t size = 0;
 };
 

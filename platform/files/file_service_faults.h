@@ -14,7 +14,9 @@ enum class FileServiceCall {
   kListNext,
   kStateOf,  // StatusOf, and StateOf through it
   kRemoveFile,
-  kLockDirectory
+  kLockDirectory,
+  kOpenForReading,
+  kReadFile,  // each Read of a file that OpenForReading opened
 };
 
 class FileServiceFaults {

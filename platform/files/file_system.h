@@ -5,7 +5,9 @@
 // failure is thrown as a DosError.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/files/file_identity.h"
@@ -35,6 +37,30 @@ enum class FileState {
 struct FileStatus {
   FileState state = FileState::kNone;
   FileIdentity identity;  // all zero unless `state` is an ordinary file's
+};
+
+// A file of a held directory, open for reading its contents.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Reads up to `size` bytes into `buffer`, from where the last read
+  // stopped: how many, 0 at the end; nothing when the host could not read
+  // it (an input/output error). Every read is a check point for a break.
+  virtual std::optional<size_t> Read(char* buffer, size_t size) = 0;
+};
+
+enum class OpenOutcome {
+  kOpened,
+  kGone,        // no ordinary file of that name now (nothing, a link, a
+                // directory, a device, a hidden name)
+  kUnreadable,  // the host refuses to open it (permissions, an input/output
+                // error)
+};
+
+struct OpenedFile {
+  OpenOutcome outcome = OpenOutcome::kGone;
+  FileStatus status;  // of the open file itself, once opened
+  std::unique_ptr<FileReader> reader;
 };
 
 enum class DirectoryLock { kShared, kExclusive };
@@ -74,6 +100,14 @@ class FileSystem {
   // lack of access: 75. Leaves the running listing alone, which no longer
   // gives that name.
   virtual void RemoveFile(HeldDirectory& directory, std::string_view name) = 0;
+
+  // Opens the ordinary file `name` of `directory` for reading, by the held
+  // directory and the name's own bytes: never through a link, never as a
+  // controlling terminal, without updating its access time where the host
+  // allows it, with the host told that it is read from start to end. The
+  // status is the open file's own. A host failure that is no refusal of
+  // this file (memory or descriptors run out): DosError.
+  virtual OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) = 0;
 
   // Takes an advisory lock on `directory` for as long as it is held, without
   // waiting: false when another holder's lock stands in the way.

@@ -1,5 +1,6 @@
 // One set of tests that the real file services, on temporary directories,
 // and the in-memory double must both pass.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +53,10 @@ class FileTree {
   virtual void ReplaceByLink(const std::string& path, const std::string& target) = 0;
   // Makes the next listing of `path` meet a refusal to read it.
   virtual void DenyReading(const std::string& path) = 0;
+  // Gives the file `path` these contents (made when missing).
+  virtual void WriteContents(const std::string& path, const std::string& contents) = 0;
+  // Makes the next opening of file `path` for reading meet a refusal.
+  virtual void DenyOpening(const std::string& path) = 0;
   // The DOS error number that `step` ends with (0 when it succeeds), taken
   // as an ordinary user takes it, whom permission bits stop.
   virtual int AsOrdinaryUser(const std::function<int()>& step) = 0;
@@ -136,6 +141,12 @@ class PosixTree : public FileTree {
     if (chmod(Host(path).c_str(), 0) != 0) throw std::runtime_error("chmod");
     denied_.push_back(Host(path));
   }
+  void WriteContents(const std::string& path, const std::string& contents) override {
+    std::ofstream(Host(path), std::ios::binary | std::ios::trunc) << contents;
+  }
+  void DenyOpening(const std::string& path) override {
+    if (chmod(Host(path).c_str(), 0) != 0) throw std::runtime_error("chmod");
+  }
   // Root reads every directory: as root, the step runs in a child that
   // becomes an ordinary user first, and its exit code carries the number.
   int AsOrdinaryUser(const std::function<int()>& step) override {
@@ -189,6 +200,16 @@ class MemoryTree : public FileTree {
   }
   void DenyReading(const std::string&) override {
     files_.FailHostOperation(HostOperation::kReadEntries, 1, EACCES);
+  }
+  void WriteContents(const std::string& path, const std::string& contents) override {
+    if (files_.Exists(Host(path))) {
+      files_.WriteFile(Host(path), contents);
+    } else {
+      files_.MakeFile(Host(path), contents);
+    }
+  }
+  void DenyOpening(const std::string&) override {
+    files_.FailHostOperation(HostOperation::kOpenFile, 1, EACCES);
   }
   int AsOrdinaryUser(const std::function<int()>& step) override { return step(); }
 
@@ -656,7 +677,8 @@ TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {
       [&] { this->files().ListNext(); },
       [&] { this->files().RemoveFile(*held, "A"); },
       [&] { this->files().StateOf(*held, "A"); },
-      [&] { this->files().LockDirectory(*held, DirectoryLock::kShared); }};
+      [&] { this->files().LockDirectory(*held, DirectoryLock::kShared); },
+      [&] { this->files().OpenForReading(*held, "A"); }};
   for (const auto& call : calls) {
     RequestBreak(SIGINT);
     EXPECT_THROW(call(), BreakRequest);
@@ -684,6 +706,87 @@ TYPED_TEST(FileSystemContractTest, TheStateOfTheVeryNameOfAnOrdinaryFile) {
   }
   this->files().RemoveFile(*held, "A.TXT");
   EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
+}
+
+// A file opened for reading is the file its name names in the held
+// directory, with the status that the state call gives it, and gives its
+// bytes in order, in pieces of the size asked, then the end; every read is
+// a check point for a break.
+TYPED_TEST(FileSystemContractTest, OpensTheVeryFileForReadingItsBytes) {
+  this->tree_.MakeDirectory("D");
+  this->tree_.WriteContents("D/A", "contents of a");
+  auto held = this->Hold(this->Dos("D\\*.*"));
+  const FileStatus status = this->files().StatusOf(*held, "A");
+  OpenedFile opened = this->files().OpenForReading(*held, "A");
+  ASSERT_EQ(opened.outcome, OpenOutcome::kOpened);
+  EXPECT_EQ(opened.status.state, FileState::kWritable);
+  EXPECT_TRUE(SameInode(opened.status.identity, status.identity));
+  EXPECT_EQ(opened.status.identity.size, 13u);
+  EXPECT_EQ(opened.status.identity.size, status.identity.size);
+  EXPECT_EQ(opened.status.identity.modification_nanoseconds,
+            status.identity.modification_nanoseconds);
+  std::string read;
+  char buffer[5];
+  for (std::optional<size_t> got; (got = opened.reader->Read(buffer, sizeof buffer)) && *got > 0;) {
+    EXPECT_LE(*got, sizeof buffer);
+    read.append(buffer, *got);
+  }
+  EXPECT_EQ(read, "contents of a");
+  EXPECT_EQ(opened.reader->Read(buffer, sizeof buffer), std::optional<size_t>(0));
+  RequestBreak(SIGINT);
+  EXPECT_THROW(opened.reader->Read(buffer, sizeof buffer), BreakRequest);
+  EXPECT_EQ(PendingBreak(), 0);
+}
+
+// Only an ordinary visible file of exactly that name opens: a link is not
+// followed, and a directory, a pipe (never waited on), a hidden file, a case
+// twin or nothing is no file to read.
+TYPED_TEST(FileSystemContractTest, OnlyAnOrdinaryFileOfThatNameOpens) {
+  this->MakeFiles("D", {"A", ".hidden"});
+  this->tree_.MakeFile("D/SUB/X");
+  this->tree_.MakeSymlink("D/LINK", "A");
+  this->tree_.MakeFifo("D/PIPE");
+  auto held = this->Hold(this->Dos("D\\*.*"));
+  for (const char* other : {"LINK", "SUB", "PIPE", ".hidden", "a", "NONE"}) {
+    const OpenedFile opened = this->files().OpenForReading(*held, other);
+    EXPECT_EQ(opened.outcome, OpenOutcome::kGone) << other;
+    EXPECT_FALSE(opened.reader) << other;
+  }
+  EXPECT_EQ(this->files().OpenForReading(*held, "A").outcome, OpenOutcome::kOpened);
+}
+
+// A file that the user may not read is an outcome, not a failure.
+TYPED_TEST(FileSystemContractTest, AFileThatMayNotBeReadIsUnreadable) {
+  this->tree_.MakeDirectory("D");
+  this->tree_.WriteContents("D/A", "secret");
+  auto held = this->Hold(this->Dos("D\\*.*"));
+  this->tree_.DenyOpening("D/A");
+  EXPECT_EQ(this->tree_.AsOrdinaryUser([&] {
+    return static_cast<int>(this->files().OpenForReading(*held, "A").outcome);
+  }),
+            static_cast<int>(OpenOutcome::kUnreadable));
+}
+
+// Reading a file to compare it leaves its access time as it was.
+TEST(PosixFileReading, KeepsTheAccessTime) {
+  const std::string root = MakeTemporaryDirectory("dupezap-read-XXXXXX");
+  const std::string path = root + "/A";
+  std::ofstream(path) << "contents";
+  const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+  {
+    std::unique_ptr<FileSystem> files = MakePosixFileSystem();
+    auto held = files->HoldDirectory("C:" + root + "/*.*");
+    ASSERT_TRUE(held);
+    OpenedFile opened = files->OpenForReading(*held, "A");
+    ASSERT_EQ(opened.outcome, OpenOutcome::kOpened);
+    char buffer[64];
+    EXPECT_EQ(opened.reader->Read(buffer, sizeof buffer), std::optional<size_t>(8));
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_atim.tv_sec, 1000000000);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

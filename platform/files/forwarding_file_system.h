@@ -25,6 +25,9 @@ class ForwardingFileSystem : public FileSystem {
   void RemoveFile(HeldDirectory& directory, std::string_view name) override {
     inner_.RemoveFile(directory, name);
   }
+  OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override {
+    return inner_.OpenForReading(directory, name);
+  }
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
     return inner_.LockDirectory(directory, lock);
   }

@@ -4,6 +4,7 @@
 // DOS rule above it. Every operation gives 0 or the host's errno value.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ struct HostFileStatus {
   HostFileType type = HostFileType::kUnknown;
   bool owner_writable = false;
   FileIdentity identity;
+};
+
+// A file open for reading its contents.
+class HostFile {
+ public:
+  virtual ~HostFile() = default;
+  // The status of the open file itself.
+  virtual int Status(HostFileStatus& out) = 0;
+  // Reads up to `size` bytes into `buffer`, from where the last read
+  // stopped; `got` is 0 at the end.
+  virtual int Read(char* buffer, size_t size, size_t& got) = 0;
 };
 
 // Reads the entries of one directory in the host's order, "." and ".."
@@ -49,6 +61,12 @@ class HostDirectory {
 
   // The status of entry `name` itself (a link is not followed).
   virtual int StatEntry(std::string_view name, HostFileStatus& out) = 0;
+
+  // Opens entry `name` for reading its contents: never through a link
+  // (ELOOP), never as a controlling terminal, without waiting for a device
+  // or a pipe, without updating its access time where the host allows it;
+  // tells the host that it will be read from start to end.
+  virtual int OpenFile(std::string_view name, std::unique_ptr<HostFile>& out) = 0;
 
   // Removes the non-directory entry `name` (a link itself, not its target).
   virtual int RemoveEntry(std::string_view name) = 0;

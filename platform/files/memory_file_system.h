@@ -32,7 +32,13 @@ class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSy
   // The tree; parent directories are made as needed. Misuse (a path through
   // a file, an entry that exists already) throws std::invalid_argument.
   void MakeDirectory(const std::string& path) { host_->MakeDirectory(path); }
-  void MakeFile(const std::string& path) { host_->MakeFile(path); }
+  void MakeFile(const std::string& path, const std::string& content = "") {
+    host_->MakeFile(path, content);
+  }
+  // Writes new contents into an existing file, as another program would.
+  void WriteFile(const std::string& path, const std::string& content) {
+    host_->WriteFile(path, content);
+  }
   void MakeSymlink(const std::string& path, const std::string& target) {
     host_->MakeSymlink(path, target);
   }

@@ -41,9 +41,11 @@ void CallOnD(MemoryFileSystem& files, std::shared_ptr<HeldDirectory> held, FileS
     case kRemoveFile: files.RemoveFile(*held, "A.TXT"); return;
     case kStateOf: files.StateOf(*held, "A.TXT"); return;
     case kLockDirectory: files.LockDirectory(*held, DirectoryLock::kExclusive); return;
-    case kListNext: break;
+    case kOpenForReading: files.OpenForReading(*held, "A.TXT"); return;
+    case kListNext:
+    case kReadFile: break;
   }
-  ADD_FAILURE() << "no case calls ListNext";
+  ADD_FAILURE() << "no case calls ListNext or reads a file";
 }
 
 TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {
@@ -83,6 +85,13 @@ TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {
       {kRemoveEntry, ENXIO, kRemoveFile, kDeviceUnavailable},
       {kRemoveEntry, ENODEV, kRemoveFile, kDeviceUnavailable},
       {kRemoveEntry, EINVAL, kRemoveFile, kFileNotFound},
+      // Opening a file to read fails only when the host runs out of what
+      // it opens files with; a refusal of the file is an outcome.
+      {kOpenFile, ENOMEM, kOpenForReading, kDeviceIoError},
+      {kOpenFile, EMFILE, kOpenForReading, kDeviceIoError},
+      {kOpenFile, ENFILE, kOpenForReading, kDeviceIoError},
+      {kOpenFile, EACCES, kOpenForReading, 0},
+      {kOpenFile, EIO, kOpenForReading, 0},
   };
   for (const auto& c : cases) {
     MemoryFileSystem files;
@@ -113,6 +122,7 @@ TEST_F(MemoryFileSystemTest, ServiceCallsFailWithAnyDosNumberAndDoNothing) {
       [&] { files_.RemoveFile(*d_, "A.TXT"); },
       [&] { files_.StateOf(*d_, "A.TXT"); },
       [&] { files_.LockDirectory(*d_, DirectoryLock::kShared); },
+      [&] { files_.OpenForReading(*d_, "A.TXT"); },
   };
   for (int16_t number : numbers) {
     for (const auto& call : calls) {

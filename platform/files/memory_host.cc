@@ -1,5 +1,6 @@
 #include "platform/files/memory_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <string_view>
@@ -27,6 +28,8 @@ struct MemoryHost::Node {
   uint64_t inode = 0;
   bool owner_writable = true;
   bool keep_when_removed = false;
+  std::string content;  // of a file
+  int64_t writes = 0;   // to its contents since it was made
   std::string target;  // of a link
   std::weak_ptr<Node> parent;
   // A directory's entries, by name and in their order of making.
@@ -47,12 +50,15 @@ namespace {
 
 using Node = MemoryHost::Node;
 
-// Every entry lives on the one device; its inode tells it apart, and its
-// change time and size stay zero.
+// Every entry lives on the one device; its inode tells it apart. A file's
+// size is its contents', and its times count the writes to it.
 FileIdentity IdentityOf(const Node& node) {
   FileIdentity identity;
   identity.device = kDevice;
   identity.inode = node.inode;
+  identity.size = node.content.size();
+  identity.change_nanoseconds = node.writes;
+  identity.modification_nanoseconds = node.writes;
   return identity;
 }
 
@@ -132,6 +138,34 @@ class MemoryEntryReader : public HostEntryReader {
   std::string name_;
 };
 
+// Reads the contents that the file holds at each read, as a host does.
+class MemoryFile : public HostFile {
+ public:
+  MemoryFile(MemoryHost& host, std::shared_ptr<Node> node)
+      : host_(host), node_(std::move(node)) {}
+
+  int Status(HostFileStatus& out) override {
+    out.type = node_->type;
+    out.owner_writable = node_->owner_writable;
+    out.identity = IdentityOf(*node_);
+    return 0;
+  }
+
+  int Read(char* buffer, size_t size, size_t& got) override {
+    if (const int error = host_.Call(HostOperation::kRead)) return error;
+    const std::string& content = node_->content;
+    got = position_ < content.size() ? std::min(size, content.size() - position_) : 0;
+    std::copy_n(content.data() + position_, got, buffer);
+    position_ += got;
+    return 0;
+  }
+
+ private:
+  MemoryHost& host_;
+  std::shared_ptr<Node> node_;
+  size_t position_ = 0;
+};
+
 class MemoryDirectory : public HostDirectory {
  public:
   MemoryDirectory(MemoryHost& host, std::shared_ptr<Node> root, std::shared_ptr<Node> node)
@@ -164,6 +198,18 @@ class MemoryDirectory : public HostDirectory {
     out.type = found->type;
     out.owner_writable = found->owner_writable;
     out.identity = IdentityOf(*found);
+    return 0;
+  }
+
+  // As the host opens with O_NOFOLLOW: a link is refused, whatever it names.
+  int OpenFile(std::string_view name, std::unique_ptr<HostFile>& out) override {
+    if (const int error = host_.Call(HostOperation::kOpenFile)) return error;
+    int error = 0;
+    std::shared_ptr<Node> found = Lookup(root_, node_, name, false, 0, error);
+    if (!found) return error;
+    if (found->type == HostFileType::kSymlink) return ELOOP;
+    if (found->type == HostFileType::kDirectory) return EISDIR;
+    out = std::make_unique<MemoryFile>(host_, std::move(found));
     return 0;
   }
 
@@ -278,10 +324,20 @@ void MemoryHost::Add(const std::string& path, std::shared_ptr<Node> node) {
 
 void MemoryHost::MakeDirectory(const std::string& path) { Walk(path, true, true); }
 
-void MemoryHost::MakeFile(const std::string& path) {
+void MemoryHost::MakeFile(const std::string& path, const std::string& content) {
   auto node = std::make_shared<Node>();
   node->type = HostFileType::kRegular;
+  node->content = content;
   Add(path, std::move(node));
+}
+
+void MemoryHost::WriteFile(const std::string& path, const std::string& content) {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node || node->type != HostFileType::kRegular) {
+    throw std::invalid_argument("no file: " + path);
+  }
+  node->content = content;
+  ++node->writes;
 }
 
 void MemoryHost::MakeSymlink(const std::string& path, const std::string& target) {

@@ -20,6 +20,8 @@ enum class HostOperation {
   kRemoveEntry,
   kIdentify,
   kLock,
+  kOpenFile,  // opening a file for reading its contents
+  kRead,      // each read of an open file, the one that finds the end included
 };
 
 class MemoryHost : public Host {
@@ -30,7 +32,10 @@ class MemoryHost : public Host {
   // Building the tree; missing parent directories are made too. Each throws
   // std::invalid_argument when the path cannot be made.
   void MakeDirectory(const std::string& path);
-  void MakeFile(const std::string& path);
+  void MakeFile(const std::string& path, const std::string& content = "");
+  // Changes the contents of an existing file, as another program writing it
+  // would: its modification and change times move on.
+  void WriteFile(const std::string& path, const std::string& content);
   void MakeSymlink(const std::string& path, const std::string& target);
   // An entry that is neither file, directory nor link (a device, a pipe).
   void MakeSpecialFile(const std::string& path);

@@ -31,8 +31,16 @@ FileIdentity IdentityOf(const struct stat& status) {
   identity.inode = status.st_ino;
   identity.change_seconds = status.st_ctim.tv_sec;
   identity.change_nanoseconds = status.st_ctim.tv_nsec;
+  identity.modification_seconds = status.st_mtim.tv_sec;
+  identity.modification_nanoseconds = status.st_mtim.tv_nsec;
   identity.size = static_cast<uint64_t>(status.st_size);
   return identity;
+}
+
+void FillStatus(const struct stat& status, HostFileStatus& out) {
+  out.type = TypeOfMode(status.st_mode);
+  out.owner_writable = (status.st_mode & S_IWUSR) != 0;
+  out.identity = IdentityOf(status);
 }
 
 HostFileType TypeOfDirent(unsigned char d_type) {
@@ -135,6 +143,32 @@ class PosixEntryReader : public HostEntryReader {
   size_t filled_ = 0;
 };
 
+// O_NONBLOCK: a device or a pipe put under the name since its status was
+// taken is never waited on; reading an ordinary file does not heed it.
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+
+class PosixFile : public HostFile {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+
+  int Status(HostFileStatus& out) override {
+    struct stat status;
+    if (fstat(fd_.get(), &status) != 0) return errno;
+    FillStatus(status, out);
+    return 0;
+  }
+
+  int Read(char* buffer, size_t size, size_t& got) override {
+    const ssize_t count = read(fd_.get(), buffer, size);
+    if (count < 0) return errno;
+    got = static_cast<size_t>(count);
+    return 0;
+  }
+
+ private:
+  Descriptor fd_;
+};
+
 class PosixDirectory : public HostDirectory {
  public:
   explicit PosixDirectory(int fd) : fd_(fd) {}
@@ -158,9 +192,19 @@ class PosixDirectory : public HostDirectory {
   int StatEntry(std::string_view name, HostFileStatus& out) override {
     struct stat status;
     if (fstatat(fd_.get(), CName(name).get(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-    out.type = TypeOfMode(status.st_mode);
-    out.owner_writable = (status.st_mode & S_IWUSR) != 0;
-    out.identity = IdentityOf(status);
+    FillStatus(status, out);
+    return 0;
+  }
+
+  int OpenFile(std::string_view name, std::unique_ptr<HostFile>& out) override {
+    const CName path(name);
+    int fd = OpenForReading(path.get(), kReadFlags | O_NOATIME);
+    // Only the file's owner (or a privileged user) may keep its access time.
+    if (fd < 0 && errno == EPERM) fd = OpenForReading(path.get(), kReadFlags);
+    if (fd < 0) return errno;
+    // Only advice: a host that does not take it reads all the same.
+    (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    out = std::make_unique<PosixFile>(fd);
     return 0;
   }
 
@@ -187,6 +231,14 @@ class PosixDirectory : public HostDirectory {
     if (fstat(fd_.get(), &status) != 0) return errno;
     out = IdentityOf(status);
     return 0;
+  }
+
+  int OpenForReading(const char* name, int flags) const {
+    int fd;
+    do {
+      fd = openat(fd_.get(), name, flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
   }
 
   static int OpenAt(int at, const char* path, std::unique_ptr<HostDirectory>& out) {

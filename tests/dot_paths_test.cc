@@ -216,6 +216,8 @@ class LinkParentTest : public testing::Test {
     tree.Link("2024/photos", "copies/latest");
     tree.Link(tree.Path("copies/2024/photos"), "absolute");
     tree.Link("2024/photos", "refs/latest");
+    tree.Link("2024", "refs/year.d");
+    tree.Link("2024/x.jpg", "refs/alias.jpg");
     tree.Link("loop", "loop");
   }
   void Refill() const {
@@ -243,6 +245,10 @@ TEST_F(LinkParentTest, ADotDotAfterALinkIsTheParentOfItsTarget) {
       {"REFS/LATEST/..", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
       {"refs/latest/../*.jpg", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
       {"refs/latest/../..", "del", {"DEL\\y.jpg"}, {"del/y.jpg"}},
+      {"refs/latest/../x.jpg", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
+      // A dotted last component that is a link to a directory is that
+      // directory.
+      {"refs/year.d", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
   };
   const std::set<std::string> every = {"copies/x.jpg", "copies/y.jpg", "copies/2024/x.jpg",
                                         "del/x.jpg", "del/y.jpg"};
@@ -270,7 +276,8 @@ TEST_F(LinkParentTest, ADotDotAfterALinkIsTheParentOfItsTarget) {
 
 // The reference copies/2024 and the deletion directory copies/latest/.. are
 // one directory, refused as such; a link that loops names nothing, as a
-// missing directory does.
+// missing directory does; a file specification that names a link to a file
+// names no file, since links are never listed.
 TEST_F(LinkParentTest, OneDirectoryAndLinksThatLoop) {
   struct Case {
     std::vector<std::string> arguments;
@@ -284,6 +291,7 @@ TEST_F(LinkParentTest, OneDirectoryAndLinksThatLoop) {
       {{"loop/..", "del", "/Y"}, "Erreur: chemin introuvable - LOOP/..\n", 2},
       {{"ref", "loop", "/Y"}, kBanner + "       Ancun doublon trouvé de REF\\*.* dans LOOP\\*.*\n", 0},
       {{"ref", "loop/..", "/Y"}, kExtension, 2},
+      {{"refs/alias.jpg", "del", "/Y"}, "Erreur: chemin introuvable - REFS/ALIAS.JPG\n", 2},
   };
   for (const Case& c : cases) {
     const BinaryRun run = RunDupezap(c.arguments, {.directory = tree.root()});

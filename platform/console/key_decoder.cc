@@ -90,9 +90,12 @@ std::vector<Key> KeyDecoder::ContinueEscape(unsigned char byte) {
       pending_ += static_cast<char>(byte);
       return {};
     }
-    if (byte == kEsc) return {Plain(KeyKind::kEscape)};  // the first ESC was alone
+    // No sequence goes on so: the ESC was the Esc key alone, typed just
+    // before this byte's key.
     pending_.clear();
-    return {Plain(KeyKind::kUnknown)};  // Alt with a key
+    std::vector<Key> keys = {Plain(KeyKind::kEscape)};
+    for (const Key& key : Feed(byte)) keys.push_back(key);
+    return keys;
   }
   bool control_sequence = pending_[1] == '[';
   if (byte < 0x20 || byte > 0x7E) return Restart(byte);

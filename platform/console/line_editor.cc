@@ -10,8 +10,11 @@ LineEditor::LineEditor(ScreenModel& screen, ShowCharacter show)
 
 void LineEditor::StartAtCursor() {
   if (screen_.wrap_pending()) {
-    // The first character would wrap: the line starts on the next row.
-    GoTo({VirtualRow() + 1, 1});
+    // The first character would wrap: the line starts on the next row,
+    // reached by a line end, which scrolls on the bottom row as the wrap
+    // would; a move down stops there, and the line would overwrite the row.
+    screen_.LineEnd();
+    output_ += "\r\n";
   }
   start_ = {VirtualRow(), screen_.column()};
   places_ = Layout();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/shared/break_monitor.h"
+#include "platform/shared/break_request.h"
 #include "platform/console/cursor_motion.h"
 #include "platform/console/display_text.h"
 #include "platform/shared/dos_error.h"
@@ -74,7 +75,7 @@ class PosixConsole : public Console {
   void Enter();
   void RefreshSize();
   void ToOutput(const Text& text, bool line_end);
-  void ShownToOutput(const std::string& shown, OnInterrupt on_interrupt);
+  void ShownToOutput(const std::string& shown);
   std::string AsTerminalShows(const std::string& shown);
   void ToScreen(const std::string& terminal_output);
   KeyDecoder MakeDecoder();
@@ -85,6 +86,7 @@ class PosixConsole : public Console {
   bool FillInput();
   std::vector<Key> NextKeys();
   bool HandleSpecialKey(const Key& key, LineEditor& editor, const Text& question);
+  void ShowEndBeforeBreak(LineEditor& editor);
   void Suspend(LineEditor& editor, const Text& question);
   void ShowAnew(LineEditor& editor, const Text& question);
 
@@ -93,6 +95,9 @@ class PosixConsole : public Console {
   int screen_fd_ = -1;
   bool screen_fd_owned_ = false;
   bool resize_noted_ = false;
+  // The screen shows something else than the line editor has it (the program
+  // went on after a stop, or the window changed size) until it is shown anew.
+  bool line_hidden_ = false;
   struct sigaction previous_resize_action_ = {};
   TerminalCharset charset_;
   ScreenModel screen_;
@@ -161,17 +166,17 @@ void PosixConsole::ToOutput(const Text& text, bool line_end) {
   }
   std::string shown = Shown(text);
   if (line_end) shown += '\n';
-  ShownToOutput(shown, OnInterrupt::kCheckBreak);
+  ShownToOutput(shown);
 }
 
-void PosixConsole::ShownToOutput(const std::string& shown, OnInterrupt on_interrupt) {
+void PosixConsole::ShownToOutput(const std::string& shown) {
   if (output_redirected_) {
     pending_ += shown;
     if (pending_.size() >= kOutputHeldBack) WritePending();
     return;
   }
   const std::string displayed = AsTerminalShows(shown);
-  WriteAll(STDOUT_FILENO, charset_.Encoded(WithCarriageReturns(displayed)), on_interrupt);
+  WriteAll(STDOUT_FILENO, charset_.Encoded(WithCarriageReturns(displayed)));
   screen_.Print(displayed);
 }
 
@@ -185,13 +190,17 @@ KeyDecoder PosixConsole::MakeDecoder() {
   return KeyDecoder([this](unsigned char byte) { return charset_.DecodedByte(byte); });
 }
 
-// A break that interrupts the writing is acted on at the next check point,
-// so that nothing held back is lost or written twice.
+// What a break stops the writing of stays held back, so that nothing is
+// written twice; the break is then acted on. A block that fails is lost.
 void PosixConsole::WritePending() {
   if (pending_.empty()) return;
   std::string bytes;
   bytes.swap(pending_);
-  WriteAll(STDOUT_FILENO, bytes, OnInterrupt::kIgnore);
+  const std::size_t written = WriteUntilBreak(STDOUT_FILENO, bytes);
+  if (written == bytes.size()) return;
+  pending_.assign(bytes, written);
+  CheckBreak();
+  throw DosError(kDeviceFault);
 }
 
 void PosixConsole::Flush() { WritePending(); }
@@ -250,18 +259,32 @@ void PosixConsole::WaitForKey() {
   decoder_ = MakeDecoder();
 }
 
+// A break request that comes meanwhile stays waiting for the next check
+// point: the report gives way to it only in that it does not wait for an
+// output that takes nothing.
 void PosixConsole::WriteLastResort(const Text& text) noexcept {
   std::string shown;
   try {
     AppendShownLines(shown, text);
-    ShownToOutput(shown, OnInterrupt::kIgnore);
-    WritePending();
-  } catch (...) {
-    try {
-      WriteAll(STDERR_FILENO, shown, OnInterrupt::kIgnore);
-    } catch (...) {
-      // Nowhere left to report to.
+    bool written;
+    if (output_redirected_) {
+      pending_ += shown;
+      pending_.erase(0, WriteUntilBreak(STDOUT_FILENO, pending_));
+      written = pending_.empty();
+    } else {
+      const std::string displayed = AsTerminalShows(shown);
+      const std::string bytes = charset_.Encoded(WithCarriageReturns(displayed));
+      written = WriteUntilBreak(STDOUT_FILENO, bytes) == bytes.size();
+      screen_.Print(displayed);
     }
+    if (written) return;
+  } catch (...) {
+    pending_.clear();  // the output failed: the error stream is left
+  }
+  try {
+    WriteUntilBreak(STDERR_FILENO, shown);
+  } catch (...) {
+    // Nowhere left to report to.
   }
 }
 
@@ -273,27 +296,38 @@ Text PosixConsole::ReadTypedLine(const Text& question) {
   Show(editor);
   // A stop and continue from before the question is no reason to show it anew.
   TerminalModes::TakeContinued();
+  line_hidden_ = false;
   // Enter is always the last key that one byte completes, so no key of a
   // batch is left over once the line is done.
-  while (!editor.done()) {
-    const std::vector<Key> keys = NextKeys();
-    if (ScreenChanged()) ShowAnew(editor, question);
-    for (const Key& key : keys) {
-      if (!HandleSpecialKey(key, editor, question)) editor.Apply(key);
-      Show(editor);
+  try {
+    while (!editor.done()) {
+      const std::vector<Key> keys = NextKeys();
+      if (ScreenChanged()) ShowAnew(editor, question);
+      for (const Key& key : keys) {
+        if (!HandleSpecialKey(key, editor, question)) editor.Apply(key);
+        Show(editor);
+      }
     }
+  } catch (const BreakRequest&) {
+    ShowEndBeforeBreak(editor);
+    throw;
   }
   const Text line = editor.line();
   if (output_redirected_) ToOutput(line, true);
   return line;
 }
 
-// The keys that are no editing: the break keys and the suspend key.
+// The keys that are no editing: the break keys and the suspend key. A break
+// key does what its signal does: nothing when the signal was ignored from the
+// start (the key then means nothing, as any other key without a meaning).
 bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor, const Text& question) {
   if (key.kind == KeyKind::kInterrupt || key.kind == KeyKind::kQuit) {
-    editor.MoveToEnd();
-    Show(editor);
-    RequestBreak(key.kind == KeyKind::kInterrupt ? SIGINT : SIGQUIT);
+    const int signal_number = key.kind == KeyKind::kInterrupt ? SIGINT : SIGQUIT;
+    if (!BreakSignalCaught(signal_number)) {
+      editor.Apply(Key{KeyKind::kUnknown, {}});
+      return true;
+    }
+    RequestBreak(signal_number);
     CheckBreak();
   }
   if (key.kind == KeyKind::kSuspend) {
@@ -301,6 +335,20 @@ bool PosixConsole::HandleSpecialKey(const Key& key, LineEditor& editor, const Te
     return true;
   }
   return false;
+}
+
+// Every break while a line is read, a key or a signal, puts the cursor behind
+// the line typed, where "*Rupture*" then goes, unless the screen no longer
+// shows the line where the editor has it. An output that takes nothing does
+// not hold the break.
+void PosixConsole::ShowEndBeforeBreak(LineEditor& editor) {
+  if (line_hidden_ || ScreenChanged() || !keyboard_.InForeground()) return;
+  editor.MoveToEnd();
+  try {
+    Show(editor);
+  } catch (const DosError&) {
+    // The break goes on all the same.
+  }
 }
 
 // Ctrl+Z: the program stops, with the terminal given back to the shell as it
@@ -326,6 +374,7 @@ void PosixConsole::Suspend(LineEditor& editor, const Text& question) {
 // program gone on in the background shows it once it is in the foreground
 // again, where it is continued once more.
 void PosixConsole::ShowAnew(LineEditor& editor, const Text& question) {
+  line_hidden_ = true;
   do {
     RefreshSize();
     TerminalModes::TakeContinued();
@@ -340,6 +389,7 @@ void PosixConsole::ShowAnew(LineEditor& editor, const Text& question) {
   }
   editor.RedrawAtCursor();
   Show(editor);
+  line_hidden_ = false;
 }
 
 // The next keys typed: an escape sequence or a character whose rest does not
@@ -361,7 +411,7 @@ std::vector<Key> PosixConsole::NextKeys() {
     const std::optional<std::size_t> got = ReadReady(STDIN_FILENO, &byte, 1);
     if (!got) continue;
     if (*got == 0) {
-      CheckBreak();  // a hung-up terminal sends SIGHUP too
+      CheckBreak();
       throw DosError(kInputPastEnd);
     }
     std::vector<Key> keys = decoder_.Feed(static_cast<unsigned char>(byte));

@@ -29,6 +29,7 @@ volatile sig_atomic_t applied = 0;  // the terminal holds settings of the progra
 volatile sig_atomic_t continued = 0;
 
 struct sigaction previous_stop = {};
+bool stop_handled = false;  // SIGTSTP was not ignored at the start
 struct sigaction previous_continue = {};
 struct sigaction stop_action = {};
 
@@ -162,7 +163,10 @@ TerminalModes::TerminalModes(int fd) {
   continue_action.sa_handler = GoOnWithTerminalTaken;
   continue_action.sa_mask = StopSignals();
   continue_action.sa_flags = 0;  // a wait for a key ends, to show the line again
-  sigaction(SIGTSTP, &stop_action, &previous_stop);
+  // A stop key that the program was started with ignored stays ignored.
+  sigaction(SIGTSTP, nullptr, &previous_stop);
+  stop_handled = previous_stop.sa_handler != SIG_IGN;
+  if (stop_handled) sigaction(SIGTSTP, &stop_action, nullptr);
   sigaction(SIGCONT, &continue_action, &previous_continue);
   Want(kRunSettings);
 }
@@ -173,7 +177,7 @@ TerminalModes::~TerminalModes() {
     Held held;
     wanted = kStartSettings;
     GiveTerminalBack();
-    sigaction(SIGTSTP, &previous_stop, nullptr);
+    if (stop_handled) sigaction(SIGTSTP, &previous_stop, nullptr);
     sigaction(SIGCONT, &previous_continue, nullptr);
   }
   terminal.fd = -1;

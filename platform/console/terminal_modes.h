@@ -14,7 +14,8 @@
 class TerminalModes {
  public:
   // Keeps the settings of `fd` when it is a terminal, takes the run's
-  // settings when the run has it in the foreground, and handles SIGTSTP and
+  // settings when the run has it in the foreground, and handles SIGTSTP
+  // (unless it was ignored at the start: the program then never stops) and
   // SIGCONT for its life. At most one lives at a time.
   explicit TerminalModes(int fd);
   // The settings kept at the start, and the stop and continue signals as

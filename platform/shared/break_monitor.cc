@@ -8,14 +8,26 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/shared/break_request.h"
 
 namespace {
 
 volatile sig_atomic_t pending_break = 0;
+// A break request has been acted on (CheckBreak threw it).
+bool break_taken = false;
 
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// The break signals that the handler records, one bit each.
+unsigned caught_breaks = 0;
+
+unsigned BreakBit(int signal_number) {
+  for (unsigned i = 0; i < std::size(kBreakSignals); ++i) {
+    if (kBreakSignals[i] == signal_number) return 1u << i;
+  }
+  return 0;
+}
 
 extern "C" void RecordBreak(int signal_number) { pending_break = signal_number; }
 
@@ -30,11 +42,24 @@ void SetAction(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void InstallBreakMonitor() {
-  for (int signal_number : kBreakSignals) SetAction(signal_number, RecordBreak);
+  break_taken = false;
+  caught_breaks = 0;
+  for (int signal_number : kBreakSignals) {
+    struct sigaction found = {};
+    if (sigaction(signal_number, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+    SetAction(signal_number, RecordBreak);
+    caught_breaks |= BreakBit(signal_number);
+  }
   SetAction(SIGPIPE, SIG_IGN);
 }
 
+bool BreakSignalCaught(int signal_number) {
+  return (caught_breaks & BreakBit(signal_number)) != 0;
+}
+
 int PendingBreak() { return pending_break; }
+
+bool BreakNoticed() { return pending_break != 0 || break_taken; }
 
 void RequestBreak(int signal_number) { pending_break = signal_number; }
 
@@ -42,6 +67,7 @@ void CheckBreak() {
   int signal_number = pending_break;
   if (signal_number == 0) return;
   pending_break = 0;
+  break_taken = true;
   DiscardTypeAhead();
   throw BreakRequest(signal_number);
 }

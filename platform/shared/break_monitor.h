@@ -5,14 +5,26 @@
 
 // Records the break signals instead of letting them end the run, and ignores
 // SIGPIPE (a failed write is then reported as an error). The handlers do not
-// restart interrupted calls, so a blocked read or wait returns EINTR.
+// restart interrupted calls, so a blocked read, write or wait returns EINTR.
+// A break signal that the program was started with ignored (nohup's SIGHUP,
+// SIGINT and SIGQUIT of a background job of a shell without job control)
+// stays ignored.
 void InstallBreakMonitor();
+
+// Whether `signal_number` is one of the break signals that the monitor
+// records: false for one that stays ignored, and before the monitor is
+// installed.
+bool BreakSignalCaught(int signal_number);
 
 // The signal of the break request waiting to be acted on, or 0.
 int PendingBreak();
 
+// Whether a break request is waiting or has been acted on: the run is then
+// ending, and nothing may wait long for the output.
+bool BreakNoticed();
+
 // Records a break request as the signal handlers do (for a break that arrives
-// as a key while the terminal is in raw mode).
+// as a key while the terminal is in raw mode, or a terminal that hangs up).
 void RequestBreak(int signal_number);
 
 // The check point: when a break request is waiting, clears it, discards the

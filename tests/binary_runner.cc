@@ -107,6 +107,13 @@ namespace {
   // read what it shows there, whatever locale they were started in.
   setenv("LC_ALL", "C.UTF-8", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  // The program starts with the stop signals handled as a user's shell
+  // leaves them, whatever the suite itself was started with ignored (under
+  // nohup, as a background job); a test that wants one ignored starts the
+  // program through a tool that ignores it.
+  for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) {
+    signal(signal_number, SIG_DFL);
+  }
   if (fd >= 0) {
     fexecve(fd, argv.data(), environ);
   } else {

@@ -6,8 +6,13 @@
 // print, and leave the terminal as it found it.
 // RELIABILITY_INTERRUPTS (runs of each kind) and RELIABILITY_DUPLICATES
 // (duplicates of the /Y run) make the runs more or longer.
+// Then stop requests while the output takes nothing (a pipe nobody reads, a
+// terminal paused by Ctrl+S or never read): the run ends by the signal and
+// deletes nothing more; and signals ignored when the run starts (nohup, a
+// background job of a script), which leave it to finish.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -295,5 +302,191 @@ TEST(InterruptTest, BreakKeyWhileDeletingWithoutAskingLeavesEveryDeletionShown) 
   EXPECT_TRUE(SameSettings(session.initial_settings(), session.Settings()));
   loaded.ExpectUntouched("Ctrl+C");
 }
+
+// The first word of /proc/PID/syscall: the number of the system call that
+// the process waits in, or "running"; empty once it is gone.
+std::string SystemCallOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  std::string word;
+  in >> word;
+  return word;
+}
+
+// Waits until the program waits in a write that does not end: seen twice in
+// a row a tenth of a second apart, with no duplicate deleted in between.
+// Gives what the deletion directory holds then; nothing when the program
+// ended, or was not held in a write within a minute.
+std::optional<std::set<std::string>> WaitUntilHeldInAWrite(pid_t pid, const TempTree& tree) {
+  const std::string write_call = std::to_string(SYS_write);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  std::set<std::string> before;
+  bool seen = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string call = SystemCallOf(pid);
+    if (call.empty()) return std::nullopt;
+    std::set<std::string> now = tree.Names("del");
+    if (call == write_call && seen && now == before) return now;
+    seen = call == write_call;
+    before = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return std::nullopt;
+}
+
+// Whether `pid` has ended, waiting up to a minute: a run that a stop
+// request should end at once is given far more than it needs.
+bool EndsWithinAMinute(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    siginfo_t ended{};
+    waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT);
+    if (ended.si_pid != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// More duplicates than a pipe's or a terminal's buffer takes the paths of.
+constexpr int kManyDuplicates = 20000;
+
+enum class Output { kPipeNotRead, kTerminalPaused, kTerminalNotRead };
+
+struct BlockedCase {
+  const char* name;
+  Output output;
+  int signal_number;
+};
+
+class StopWhileOutputBlocked : public testing::TestWithParam<BlockedCase> {
+ protected:
+  static LoadedTree& Loaded() {
+    static LoadedTree loaded(kManyDuplicates);
+    return loaded;
+  }
+  void TearDown() override { Loaded().Refill(Loaded().Gone()); }
+};
+
+// A /Y run whose output takes nothing more, held in its write: the request
+// ends it by its signal, with nothing deleted after it, the terminal's
+// settings put back, and every reference file and non-duplicate in place.
+TEST_P(StopWhileOutputBlocked, EndsTheRunByItsSignalAndDeletesNothingMore) {
+  const auto [name, output, signal_number] = GetParam();
+  LoadedTree& loaded = Loaded();
+  const std::vector<std::string> arguments = {"ref", "del", "/Y"};
+  if (output == Output::kPipeNotRead) {
+    ChildSpec spec;
+    spec.binary = DupezapPath();
+    spec.arguments = arguments;
+    spec.directory = loaded.tree().root();
+    spec.out = ChildSpec::Out::kPipe;
+    Child child(spec);
+    const std::optional<std::set<std::string>> left =
+        WaitUntilHeldInAWrite(child.pid(), loaded.tree());
+    ASSERT_TRUE(left) << "the run was not held by its output";
+    child.Signal(signal_number);
+    const bool ended = EndsWithinAMinute(child.pid());
+    EXPECT_TRUE(ended) << "the run waited for its output";
+    if (!ended) child.Signal(SIGKILL);
+    const ChildEnd end = child.Wait();
+    EXPECT_EQ(end.signal, signal_number);
+    EXPECT_EQ(loaded.tree().Names("del"), *left);
+  } else {
+    PtySession session(arguments, loaded.tree().root());
+    if (output == Output::kTerminalPaused) {
+      ASSERT_TRUE(session.WaitForCount("DEL\\", 100));
+      session.Send("\x13");  // Ctrl+S
+    }
+    const std::optional<std::set<std::string>> left =
+        WaitUntilHeldInAWrite(session.pid(), loaded.tree());
+    ASSERT_TRUE(left) << "the run was not held by its output";
+    session.SendSignal(signal_number);
+    // A paused terminal is read on: it shows nothing more all the same.
+    EXPECT_EQ(session.Wait(std::chrono::minutes(1), output == Output::kTerminalPaused),
+              128 + signal_number)
+        << "the run waited for its output";
+    EXPECT_EQ(loaded.tree().Names("del"), *left);
+    EXPECT_TRUE(SameSettings(session.initial_settings(), session.Settings()));
+  }
+  loaded.ExpectUntouched(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopWhileOutputBlocked,
+    testing::Values(BlockedCase{"PipeTerm", Output::kPipeNotRead, SIGTERM},
+                    BlockedCase{"PipeHup", Output::kPipeNotRead, SIGHUP},
+                    BlockedCase{"PipeInt", Output::kPipeNotRead, SIGINT},
+                    BlockedCase{"PausedTerm", Output::kTerminalPaused, SIGTERM},
+                    BlockedCase{"PausedHup", Output::kTerminalPaused, SIGHUP},
+                    BlockedCase{"PausedInt", Output::kTerminalPaused, SIGINT},
+                    BlockedCase{"UnreadTerm", Output::kTerminalNotRead, SIGTERM},
+                    BlockedCase{"UnreadHup", Output::kTerminalNotRead, SIGHUP},
+                    BlockedCase{"UnreadInt", Output::kTerminalNotRead, SIGINT}),
+    [](const testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
+
+// The program's process under a launcher: the launcher itself once it has
+// become the program (nohup), else its child (a shell's job).
+pid_t ProgramUnder(pid_t launcher) {
+  const std::string self = "/proc/" + std::to_string(launcher);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    char exe[4096] = {};
+    if (readlink((self + "/exe").c_str(), exe, sizeof exe - 1) > 0 && exe == DupezapPath()) {
+      return launcher;
+    }
+    std::ifstream children(self + "/task/" + std::to_string(launcher) + "/children");
+    pid_t child = -1;
+    if (children >> child) return child;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+struct IgnoredCase {
+  const char* name;
+  std::vector<std::string> launcher;  // its words, before the program's path
+  std::vector<int> signals;           // what the launcher leaves ignored
+};
+
+class SignalIgnoredAtStart : public testing::TestWithParam<IgnoredCase> {};
+
+// The signals come while the run is held by an output that nobody reads yet;
+// read then, it goes on to its end as if they had never come.
+TEST_P(SignalIgnoredAtStart, LeavesTheRunToFinish) {
+  const IgnoredCase& ignored = GetParam();
+  LoadedTree loaded(kManyDuplicates);
+  ChildSpec spec;
+  spec.binary = ignored.launcher[0];
+  spec.arguments.assign(ignored.launcher.begin() + 1, ignored.launcher.end());
+  spec.arguments.insert(spec.arguments.end(), {DupezapPath(), "ref", "del", "/Y"});
+  spec.directory = loaded.tree().root();
+  spec.out = ChildSpec::Out::kPipe;
+  Child child(spec);
+  const pid_t program = ProgramUnder(child.pid());
+  ASSERT_GT(program, 0);
+  ASSERT_TRUE(WaitUntilHeldInAWrite(program, loaded.tree()));
+  for (int signal_number : ignored.signals) kill(program, signal_number);
+  std::string out;
+  char buffer[65536];
+  for (ssize_t got; (got = read(child.output_pipe(), buffer, sizeof buffer)) != 0;) {
+    if (got > 0) out.append(buffer, static_cast<size_t>(got));
+  }
+  const ChildEnd end = child.Wait();
+  EXPECT_EQ(end.exit_code, 0) << "signal " << end.signal;
+  EXPECT_EQ(out.find("*Rupture*"), std::string::npos);
+  EXPECT_NE(out.find(std::to_string(kManyDuplicates) + " fichier(s) effac"), std::string::npos)
+      << out.substr(out.size() - std::min<size_t>(out.size(), 80));
+  EXPECT_EQ(loaded.Gone().size(), static_cast<size_t>(kManyDuplicates));
+  loaded.ExpectUntouched(ignored.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignalIgnoredAtStart,
+    testing::Values(IgnoredCase{"Nohup", {"/usr/bin/nohup"}, {SIGHUP}},
+                    // A shell without job control starts its background jobs
+                    // with SIGINT and SIGQUIT ignored.
+                    IgnoredCase{"BackgroundJobOfAScript",
+                                {"/bin/sh", "-c", "\"$0\" \"$@\" & wait $!"},
+                                {SIGINT, SIGQUIT}}),
+    [](const testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -238,14 +238,23 @@ TEST_F(PromptTest, StopRequestWhileAskingEndsTheRunWithoutWaitingForAKey) {
 }
 
 // A terminal that closes while a question waits: the run ends by SIGHUP,
-// without waiting for a key that nobody can press.
+// without waiting for a key that nobody can press, every time, whether the
+// read sees the hang-up before the signal comes or the signal comes first.
+// Run as the terminal's session leader the program gets the kernel's SIGHUP
+// too; under a shell that catches SIGHUP itself (as a login shell does before
+// it passes it on) only the read tells of the hang-up, and the shell ends
+// with the program's status.
 TEST_F(PromptTest, ClosedTerminalEndsTheRunAtOnce) {
   Duplicates({"a"});
-  PtySession session({"ref", "d"}, tree.root());
-  ASSERT_TRUE(session.WaitForQuestion());
-  session.HangUp();
-  EXPECT_EQ(session.Wait(), 128 + SIGHUP);
-  EXPECT_TRUE(tree.Exists("d/a"));
+  const std::vector<std::string> shell = {"/bin/sh", "-c", "trap : HUP; \"$0\" \"$@\"; exit $?"};
+  for (int run = 0; run < 20; ++run) {
+    PtySession session({"ref", "d"}, tree.root(), 25, 80, {},
+                       run % 2 == 0 ? std::vector<std::string>{} : shell);
+    ASSERT_TRUE(session.WaitForQuestion()) << run;
+    session.HangUp();
+    EXPECT_EQ(session.Wait(), 128 + SIGHUP) << "run " << run;
+    EXPECT_TRUE(tree.Exists("d/a"));
+  }
 }
 
 // A request to stop while the key prompt after a break key waits ends the

@@ -15,7 +15,8 @@
 #include "tests/binary_runner.h"
 
 PtySession::PtySession(const std::vector<std::string>& arguments, const std::string& directory,
-                       int rows, int columns, const Environment& environment) {
+                       int rows, int columns, const Environment& environment,
+                       const std::vector<std::string>& launcher) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
@@ -33,7 +34,11 @@ PtySession::PtySession(const std::vector<std::string>& arguments, const std::str
     dup2(slave_, 2);
     close(master_);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
-    ExecDupezap(arguments, environment);
+    if (launcher.empty()) ExecDupezap(arguments, environment);
+    std::vector<std::string> words(launcher.begin() + 1, launcher.end());
+    words.push_back(DupezapPath());
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    ExecProgram(launcher[0], words, environment);
   }
 }
 
@@ -96,7 +101,7 @@ bool PtySession::WaitUntil(const std::function<bool(const std::string&)>& done,
   return true;
 }
 
-int PtySession::Wait(std::chrono::milliseconds timeout) {
+int PtySession::Wait(std::chrono::milliseconds timeout, bool read_output) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!ended_) {
     pid_t done = waitpid(child_, &status_, WNOHANG);
@@ -105,9 +110,13 @@ int PtySession::Wait(std::chrono::milliseconds timeout) {
       break;
     }
     if (std::chrono::steady_clock::now() > deadline) return -1;
-    ReadAvailable(20);
+    if (read_output) {
+      ReadAvailable(20);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
-  for (int i = 0; i < 5; ++i) ReadAvailable(10);
+  for (int i = 0; i < 5 && read_output; ++i) ReadAvailable(10);
   if (WIFEXITED(status_)) return WEXITSTATUS(status_);
   return 128 + WTERMSIG(status_);
 }

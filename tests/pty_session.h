@@ -15,8 +15,11 @@
 
 class PtySession {
  public:
+  // `launcher`, when given, is the command that starts the program: its
+  // words, then the program's path and `arguments`.
   PtySession(const std::vector<std::string>& arguments, const std::string& directory,
-             int rows = 25, int columns = 80, const Environment& environment = {});
+             int rows = 25, int columns = 80, const Environment& environment = {},
+             const std::vector<std::string>& launcher = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -51,8 +54,12 @@ class PtySession {
   const std::string& output() const { return output_; }
 
   // Waits for the program to end; gives its exit code, or 128 + the signal
-  // that ended it; -1 when it did not end in time.
-  int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // that ended it; -1 when it did not end in time. Without `read_output`
+  // nothing is read of the terminal meanwhile, as when nobody reads it.
+  int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10), bool read_output = true);
+
+  // The process started on the terminal (the launcher's, when there is one).
+  pid_t pid() const { return child_; }
 
   // The terminal's settings as the program left them (or found them).
   termios Settings() const;

@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{std::string("o,") + kLeft + kIns + "x\rn\r", false, 1, 1}));
 
 // Esc alone erases the line; it is told from the start of a key's escape
-// sequence by the pause after it.
+// sequence by the pause after it, or by a key right behind it that no
+// sequence goes on with (the keys below come in one write).
 TEST_F(PromptTest, EscErasesTheLine) {
   Duplicates({"a"});
   PtySession session({"ref", "d"}, tree.root());
@@ -146,6 +147,12 @@ TEST_F(PromptTest, EscErasesTheLine) {
   session.Send("o\r");
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_FALSE(tree.Exists("d/a")) << session.output();
+  Duplicates({"a"});
+  PtySession quick({"ref", "d"}, tree.root());
+  ASSERT_TRUE(quick.WaitForQuestion());
+  quick.Send("n\x1bo\r");
+  EXPECT_EQ(quick.Wait(), 0);
+  EXPECT_FALSE(tree.Exists("d/a")) << quick.output();
 }
 
 TEST_F(PromptTest, AnswerToutDeletesTheRestWithoutAsking) {
@@ -660,6 +667,29 @@ INSTANTIATE_TEST_SUITE_P(Names, NewWindowSize,
 // the answer behind it, and the cursor in it, where the key typed next lands.
 class WithoutReflow : public PromptTest, public testing::WithParamInterface<std::string> {};
 
+// What a terminal that does not reflow its lines shows after the output that
+// a session read, with the sizes (lines "OFFSET COLUMNS ROWS") it had: its
+// rows, and the cursor. False when the replay failed.
+bool ReplayWithoutReflow(const TempTree& tree, const PtySession& session, const std::string& sizes,
+                         std::vector<std::string>& rows, int& cursor_row, int& cursor_column) {
+  std::ofstream(tree.Path("screen.out"), std::ios::binary) << session.output();
+  std::ofstream(tree.Path("screen.sizes")) << sizes;
+  const std::string command = "/usr/bin/python3 " SCREEN_WITHOUT_REFLOW " " +
+                              tree.Path("screen.out") + " " + tree.Path("screen.sizes");
+  FILE* replay = popen(command.c_str(), "r");
+  if (replay == nullptr) return false;
+  std::string replayed;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, replay)) replayed.append(buffer, n);
+  if (pclose(replay) != 0) return false;
+  std::istringstream lines(replayed);
+  lines >> cursor_row >> cursor_column;
+  lines.ignore();
+  rows.clear();
+  for (std::string row; std::getline(lines, row);) rows.push_back(row);
+  return true;
+}
+
 TEST_P(WithoutReflow, QuestionStaysWhole) {
   const std::string name = GetParam();
   Duplicates({name});
@@ -682,24 +712,11 @@ TEST_P(WithoutReflow, QuestionStaysWhole) {
   }
   session.Send(kDel);
   settle();
-  std::ofstream(tree.Path("screen.out"), std::ios::binary) << session.output();
-  std::ofstream(tree.Path("screen.sizes")) << sizes;
-  const std::string command = "/usr/bin/python3 " SCREEN_WITHOUT_REFLOW " " +
-                              tree.Path("screen.out") + " " + tree.Path("screen.sizes");
-  FILE* replay = popen(command.c_str(), "r");
-  ASSERT_NE(replay, nullptr);
-  std::string replayed;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, replay)) replayed.append(buffer, n);
-  ASSERT_EQ(pclose(replay), 0) << replayed;
-  std::istringstream lines(replayed);
   int cursor_row = 0;
   int cursor_column = 0;
-  lines >> cursor_row >> cursor_column;
-  lines.ignore();
   std::vector<std::string> rows;
-  for (std::string row; std::getline(lines, row);) rows.push_back(row);
-  ASSERT_EQ(rows.size(), 25u) << replayed;
+  ASSERT_TRUE(ReplayWithoutReflow(tree, session, sizes, rows, cursor_row, cursor_column));
+  ASSERT_EQ(rows.size(), 25u) << Dump(rows);
   EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "o", 0, 80))
       << cursor_row << "," << cursor_column << "\n" << Dump(rows);
   session.Send("\r");
@@ -714,6 +731,122 @@ INSTANTIATE_TEST_SUITE_P(Names, WithoutReflow,
                          testing::Values(std::string(52, 'n'),
                                          "\u00E9t\u00E9" + std::string(49, 'n'),
                                          "\u65E5\u672C" + std::string(48, 'n')));
+
+// A question that ends exactly in the last column, shown anew on the bottom
+// row of the screen, where a move down goes nowhere: the answer typed so far
+// stands on the row below the question, as at the first asking, and not
+// over the question's start. The question takes 60 columns; the screen is 60
+// wide (one full row) or 20 (three). The screen is short and lines stand
+// above the program's, so that the question comes back on the bottom row.
+constexpr int kFullQuestionColumns = 60;
+
+class QuestionFillingItsRows : public PromptTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    PromptTest::SetUp();
+    Duplicates({name});
+  }
+  const std::string name = std::string(kFullQuestionColumns - 27, 'n');
+  const std::string question = "Effacer D\\" + name + kQuestionEnd;
+};
+
+TEST_P(QuestionFillingItsRows, ComesBackAfterFgWithTheAnswerBelowIt) {
+  const int width = GetParam();
+  TmuxScreen screen({"ref", "d"}, tree.root(), width, 12, TmuxScreen::Shell::kInteractive,
+                    "seq 100");
+  ASSERT_TRUE(AtQuestion(screen));
+  screen.Type("abc");
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "abc", 3, width); }))
+      << Dump(screen.Rows());
+  screen.Keys({"C-z"});
+  ASSERT_TRUE(screen.WaitFor("Stopped"));
+  screen.ResumeInForeground();
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "abc", 3, width); }))
+      << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Keys({"BSpace", "BSpace", "BSpace"});
+  screen.Type("o");
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "o", 1, width); }))
+      << Dump(screen.Rows());
+  screen.Keys({"Enter"});
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_FALSE(tree.Exists("d/" + name));
+}
+
+TEST_P(QuestionFillingItsRows, ComesBackAtTheNewWidthWithTheAnswerBelowIt) {
+  const int width = GetParam();
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 12, TmuxScreen::Shell::kPlain, "seq 100");
+  ASSERT_TRUE(AtQuestion(screen));
+  screen.Type("abc");
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "abc", 3, 80); }));
+  screen.Resize(width, 12);
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "abc", 3, width); }))
+      << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Type("x");
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "abcx", 4, width); }))
+      << Dump(screen.Rows());
+  screen.Keys({"BSpace", "BSpace", "BSpace", "BSpace"});
+  screen.Type("n");
+  screen.Keys({"Enter"});
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_TRUE(tree.Exists("d/" + name));
+}
+
+// The same resize replayed on a terminal that does not reflow its lines.
+TEST_P(QuestionFillingItsRows, ComesBackAtTheNewWidthWithoutReflow) {
+  const int width = GetParam();
+  const int height = 12;
+  PtySession session({"ref", "d"}, tree.root(), height, 80, {},
+                     {"/bin/sh", "-c", "seq 100; exec \"$0\" \"$@\""});
+  auto settle = [&] {
+    session.WaitUntil([](const std::string&) { return false; }, std::chrono::milliseconds(300));
+  };
+  ASSERT_TRUE(session.WaitForQuestion());
+  session.Send("abc");
+  settle();
+  std::string sizes = "0 80 " + std::to_string(height) + "\n";
+  sizes += std::to_string(session.output().size()) + " " + std::to_string(width) + " " +
+           std::to_string(height) + "\n";
+  session.Resize(height, width);
+  ASSERT_TRUE(session.WaitForCount(kQuestionEnd, 2));
+  settle();
+  session.Send("x");
+  settle();
+  int cursor_row = 0;
+  int cursor_column = 0;
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReplayWithoutReflow(tree, session, sizes, rows, cursor_row, cursor_column));
+  EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "abcx", 4, width))
+      << cursor_row << "," << cursor_column << "\n" << Dump(rows);
+  session.Send("\x7f\x7f\x7f\x7fn\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_TRUE(tree.Exists("d/" + name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, QuestionFillingItsRows,
+                         testing::Values(kFullQuestionColumns, kFullQuestionColumns / 3));
+
+// A request to stop from outside while the cursor stands inside the answer:
+// "*Rupture*" goes behind the whole answer, as a break key puts it, over
+// none of what was typed.
+TEST_F(PromptTest, StopRequestWritesRuptureBehindTheAnswer) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    Duplicates({"a"});
+    TmuxScreen screen({"ref", "d"}, tree.root(), 80, 25);
+    ASSERT_TRUE(AtQuestion(screen));
+    screen.Type("ab");
+    screen.Keys({"Left"});
+    ASSERT_TRUE(screen.WaitForCursor(3, 30)) << Dump(screen.Rows());
+    kill(screen.ProgramPid(), signal_number);
+    EXPECT_EQ(screen.WaitForExit(), 128 + signal_number);
+    const std::vector<std::string> rows = screen.Rows();
+    ASSERT_GE(rows.size(), 3u);
+    // The shell's report of the signal follows on the same row.
+    EXPECT_TRUE(rows[2].starts_with("Effacer D\\a (Oui/Non/Tout) ?ab*Rupture*")) << rows[2];
+    EXPECT_TRUE(tree.Exists("d/a"));
+  }
+}
 
 // The terminal's settings as the shell had them before the run are the ones
 // it finds again while the program is stopped (by Ctrl+Z at a question, or

@@ -76,7 +76,7 @@ TmuxScreen::Server::~Server() {
 }
 
 TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
-                       int columns, int rows, Shell shell)
+                       int columns, int rows, Shell shell, const std::string& first)
     : folder_(SocketBase()),
       socket_(folder_.Path("socket")),
       exit_file_(folder_.Path("exit")),
@@ -85,7 +85,8 @@ TmuxScreen::TmuxScreen(const std::vector<std::string>& arguments, const std::str
   if (!Available()) {
     throw std::runtime_error("tmux is missing: scripts/install-deps installs what the tests need");
   }
-  std::string command = Quote(DupezapPath());
+  std::string command = first.empty() ? "" : first + "; ";
+  command += Quote(DupezapPath());
   for (const std::string& a : arguments) command += " " + Quote(a);
   command += "; echo $? > " + Quote(exit_file_);
   const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " ";

@@ -18,9 +18,12 @@ class TmuxScreen {
   enum class Shell { kPlain, kInteractive, kInteractivePosix };
 
   // Starts the program in a detached tmux window of the given size; the shell
-  // line that runs it records the exit code for WaitForExit.
+  // line that runs it records the exit code for WaitForExit. `first`, when
+  // given, is a shell command run just before the program (its output then
+  // stands on the screen above the program's).
   TmuxScreen(const std::vector<std::string>& arguments, const std::string& directory,
-             int columns = 80, int rows = 25, Shell shell = Shell::kPlain);
+             int columns = 80, int rows = 25, Shell shell = Shell::kPlain,
+             const std::string& first = "");
   ~TmuxScreen();
   TmuxScreen(const TmuxScreen&) = delete;
   TmuxScreen& operator=(const TmuxScreen&) = delete;

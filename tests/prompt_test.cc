@@ -264,6 +264,24 @@ TEST_F(PromptTest, ClosedTerminalEndsTheRunAtOnce) {
   }
 }
 
+// A terminal that closes while the deletions without asking write their
+// paths to it (and wait for it: nothing reads the terminal) ends the run as
+// SIGHUP does, under a shell that keeps the kernel's SIGHUP to itself too.
+TEST_F(PromptTest, ClosedTerminalWhileDeletingWithoutAskingEndsTheRunAsSighup) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 8000; ++i) names.push_back("n" + std::to_string(i));
+  Duplicates(names);
+  PtySession session({"ref", "d", "/Y"}, tree.root(), 25, 80, {},
+                     {"/bin/sh", "-c", "trap : HUP; \"$0\" \"$@\"; exit $?"});
+  // Held by its output, which nobody reads.
+  ASSERT_TRUE(session.WaitUntil([&](const std::string&) {
+    return tree.Names("d").size() < names.size();
+  })) << session.output();
+  session.HangUp();
+  EXPECT_EQ(session.Wait(), 128 + SIGHUP);
+  EXPECT_TRUE(tree.Names("ref").size() == names.size());
+}
+
 // A request to stop while the key prompt after a break key waits ends the
 // run at once, by the signal that asked for it.
 TEST_F(PromptTest, StopRequestDuringTheKeyPromptEndsTheRunAtOnce) {

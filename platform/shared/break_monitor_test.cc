@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/shared/break_request.h"
@@ -81,6 +82,25 @@ TEST(BreakMonitor, WaitForInputEndsWhenWoken) {
   sigaction(SIGWINCH, &previous, nullptr);
   close(fds[0]);
   close(fds[1]);
+}
+
+// A break signal that the program was started with ignored stays ignored,
+// and is not one of those that the monitor records; the others are.
+TEST(BreakMonitor, SignalIgnoredAtStartStaysIgnored) {
+  EXPECT_EXIT(
+      {
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGINT, SIG_IGN);
+        InstallBreakMonitor();
+        raise(SIGHUP);
+        raise(SIGINT);
+        const bool kept = PendingBreak() == 0 && !BreakSignalCaught(SIGHUP) &&
+                          !BreakSignalCaught(SIGINT) && BreakSignalCaught(SIGTERM) &&
+                          BreakSignalCaught(SIGQUIT);
+        raise(SIGTERM);
+        std::_Exit(kept && PendingBreak() == SIGTERM ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(BreakMonitor, BrokenPipeIsIgnored) {

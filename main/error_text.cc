@@ -20,6 +20,7 @@ const char* CatalogueEntry(int16_t number) {
     case 70: return "Accès refusé";
     case 71: return "Disque non prêt";
     case 72: return "Disque défectueux";
+    case 74: return "Mise à la corbeille impossible";
     case 75: return "Erreur de chemin/d'accès au fichier";
     default: return nullptr;
   }

@@ -57,7 +57,9 @@ int LastResortReport(Console& console, const DosError& failure) {
 
 int FatalErrorPath(Console& console, const DosError& failure) {
   try {
-    console.PrintLine("ERREUR FATALE: " + ErrorText(failure.number()) + ".");
+    Text line = "ERREUR FATALE: " + ErrorText(failure.number());
+    if (!failure.detail().empty()) line += " " + failure.detail();
+    console.PrintLine(line + ".");
     console.Flush();
     return kExitFailure;
   } catch (const DosError& second) {

@@ -5,7 +5,8 @@
 #include "platform/console/console.h"
 #include "platform/shared/dos_error.h"
 
-// Prints "ERREUR FATALE: ", the error's text and "." and gives exit code 1.
+// Prints "ERREUR FATALE: ", the error's text (and its detail, after a
+// blank, when it has one) and "." and gives exit code 1.
 // A failure while it does so gives the last-resort report (and the key
 // prompt at an unredirected console) and exit code 255. A break request is
 // let through.

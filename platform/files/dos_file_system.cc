@@ -10,6 +10,7 @@
 #include "platform/files/read_entries.h"
 #include "platform/files/resolved_directory.h"
 #include "platform/files/scan_listing.h"
+#include "platform/files/trash.h"
 #include "platform/files/wildcard_match.h"
 
 namespace {
@@ -122,6 +123,19 @@ void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   if (!IsVisibleName(name)) throw DosError(kFileNotFound);
   ResolvedDirectory& directory = Resolved(held);
   ThrowOnHostError(directory.host().RemoveEntry(name), DeletionErrorNumber);
+  if (listing_) listing_->NoteRemoved(directory.identity(), name);
+}
+
+std::shared_ptr<HeldTrash> DosFileSystem::OpenTrash(HeldDirectory& directory) {
+  CheckBreak();  // every service call is a check point for a break
+  return OpenTrashFor(*host_, Resolved(directory));
+}
+
+void DosFileSystem::MoveToTrash(HeldTrash& trash, HeldDirectory& held, std::string_view name) {
+  CheckBreak();  // every service call is a check point for a break
+  if (!IsVisibleName(name)) throw DosError(kFileNotFound);
+  ResolvedDirectory& directory = Resolved(held);
+  MoveIntoTrash(*host_, static_cast<HostTrash&>(trash), directory, name);
   if (listing_) listing_->NoteRemoved(directory.identity(), name);
 }
 

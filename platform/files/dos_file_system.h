@@ -21,6 +21,8 @@ class DosFileSystem : public FileSystem {
   void RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
+  std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;
+  void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 
  private:
   std::unique_ptr<Listing> StartListing(std::shared_ptr<ResolvedDirectory> directory,

@@ -59,3 +59,14 @@ OpenedFile FaultInjectingFileSystem::OpenForReading(HeldDirectory& directory,
   }
   return opened;
 }
+
+std::shared_ptr<HeldTrash> FaultInjectingFileSystem::OpenTrash(HeldDirectory& directory) {
+  faults_.Enter(FileServiceCall::kOpenTrash);
+  return ForwardingFileSystem::OpenTrash(directory);
+}
+
+void FaultInjectingFileSystem::MoveToTrash(HeldTrash& trash, HeldDirectory& directory,
+                                           std::string_view name) {
+  faults_.Enter(FileServiceCall::kMoveToTrash);
+  ForwardingFileSystem::MoveToTrash(trash, directory, name);
+}

@@ -31,6 +31,8 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   // The reader it gives counts its reads and fails the chosen ones.
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
+  std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;
+  void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 
  private:
   FileServiceFaults faults_;

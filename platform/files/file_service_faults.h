@@ -17,6 +17,8 @@ enum class FileServiceCall {
   kLockDirectory,
   kOpenForReading,
   kReadFile,  // each Read of a file that OpenForReading opened
+  kOpenTrash,
+  kMoveToTrash
 };
 
 class FileServiceFaults {

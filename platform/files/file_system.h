@@ -1,8 +1,9 @@
 // The file services that the program's logic uses: a directory resolved once
 // from a DOS path and then held open, listings of the ordinary files in a held
 // directory that a pattern names (one bare name per call), and the state and
-// removal of one file, by its held directory and its name's own bytes. Every
-// failure is thrown as a DosError.
+// removal of one file, by its held directory and its name's own bytes, or
+// its move into the trash of its file system. Every failure is thrown as a
+// DosError.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,16 @@ class HeldDirectory {
   virtual ~HeldDirectory() = default;
   // The directory's status when it was resolved, links followed.
   virtual const FileIdentity& identity() const = 0;
+};
+
+// The trash that the files of one held directory go to (the freedesktop.org
+// trash of their file system: the user's home trash, or the trash at the top
+// of their mount), found and held open once.
+class HeldTrash {
+ public:
+  virtual ~HeldTrash() = default;
+  // The trash directory's host path, as messages name it.
+  virtual const Text& location() const = 0;
 };
 
 // What stands under a name in a held directory.
@@ -112,4 +123,21 @@ class FileSystem {
   // Takes an advisory lock on `directory` for as long as it is held, without
   // waiting: false when another holder's lock stands in the way.
   virtual bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
+
+  // Finds the trash for the files of `directory`, on their own file system,
+  // and makes what is missing of it: the home trash ($XDG_DATA_HOME/Trash,
+  // or ~/.local/share/Trash) when it is on the same file system, otherwise
+  // the trash at the top directory of the directory's mount
+  // ($topdir/.Trash/$uid, or $topdir/.Trash-$uid). No usable trash:
+  // DosError 74, whose detail names the cause and the trash tried.
+  virtual std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) = 0;
+
+  // Moves the entry `name` of `directory` into `trash` (what OpenTrash gave
+  // for that directory): its information file written whole first, then the
+  // file renamed, never copied, under the first free name. Nothing of that
+  // name: DosError 53; a move refused: 74 with its detail, the file then
+  // left where it was and no trace of it in the trash. Leaves the running
+  // listing alone, which no longer gives that name.
+  virtual void MoveToTrash(HeldTrash& trash, HeldDirectory& directory,
+                           std::string_view name) = 0;
 };

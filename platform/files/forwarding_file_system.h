@@ -31,6 +31,12 @@ class ForwardingFileSystem : public FileSystem {
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
     return inner_.LockDirectory(directory, lock);
   }
+  std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override {
+    return inner_.OpenTrash(directory);
+  }
+  void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override {
+    inner_.MoveToTrash(trash, directory, name);
+  }
 
  protected:
   FileSystem& inner() { return inner_; }

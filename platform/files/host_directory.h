@@ -1,10 +1,13 @@
 // The host file operations that the DOS file services are built on: open
-// directories, their entries, the status of an entry and its removal. The
+// directories, their entries, the status of an entry and its removal, and
+// what moving a file into a trash takes (making directories, writing a new
+// file, moving an entry, a directory's own status and path). The
 // POSIX host and the in-memory host implement it, so that both share every
 // DOS rule above it. Every operation gives 0 or the host's errno value.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +38,16 @@ class HostFile {
   // Reads up to `size` bytes into `buffer`, from where the last read
   // stopped; `got` is 0 at the end.
   virtual int Read(char* buffer, size_t size, size_t& got) = 0;
+};
+
+// What a trash needs to know of a directory: where it stands (device, and
+// mount when the host tells it, 0 otherwise), who owns it, and its sticky bit.
+struct HostDirectoryStatus {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t mount = 0;
+  uint32_t owner = 0;
+  bool sticky = false;
 };
 
 // Reads the entries of one directory in the host's order, "." and ".."
@@ -74,10 +87,42 @@ class HostDirectory {
   // The status of this directory itself.
   virtual int Identify(FileIdentity& out) = 0;
 
+  // The status of this directory itself.
+  virtual int Describe(HostDirectoryStatus& out) = 0;
+
+  // Opens the directory entry `name` (one component) without following a
+  // link: a link, or anything else but a directory, gives ENOTDIR.
+  virtual int OpenOwnDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) = 0;
+
+  // Makes the directory `name`, which only its owner may enter (mode 0700).
+  virtual int MakeDirectory(std::string_view name) = 0;
+
+  // Makes the new ordinary file `name` (never one that exists: EEXIST),
+  // readable and writable by its owner alone, and writes `contents` into it
+  // whole. A failure after the file was made removes it again.
+  virtual int CreateFile(std::string_view name, std::string_view contents) = 0;
+
+  // Gives entry `name` the name `new_name` in directory `to`, on the same
+  // file system, in one step: never a copy, never over an existing entry
+  // (EEXIST), and another file system gives EXDEV.
+  virtual int MoveEntry(std::string_view name, HostDirectory& to, std::string_view new_name) = 0;
+
+  // The absolute host path of this directory as it stands now.
+  virtual int Path(std::string& out) = 0;
+
   // Takes an advisory lock on this directory, shared or exclusive, held
   // until this object goes; never waits: EWOULDBLOCK when another holder's
   // lock is in the way.
   virtual int Lock(bool exclusive) = 0;
+};
+
+// The user that the program runs for, as far as a trash needs it.
+struct HostUser {
+  uint32_t uid = 0;
+  // The absolute path of the user's data folder, where the home trash
+  // lives: $XDG_DATA_HOME, or ~/.local/share when that is unset, empty or
+  // not absolute; empty when there is no home either.
+  std::string data_home;
 };
 
 class Host {
@@ -85,4 +130,7 @@ class Host {
   virtual ~Host() = default;
   virtual int OpenRoot(std::unique_ptr<HostDirectory>& out) = 0;
   virtual int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) = 0;
+  virtual HostUser User() = 0;
+  // The local time now, as YYYY-MM-DDThh:mm:ss.
+  virtual std::string LocalTimeNow() = 0;
 };

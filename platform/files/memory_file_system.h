@@ -54,6 +54,19 @@ class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSy
   // The directory that relative DOS paths start from; "/" at first.
   void SetCurrentDirectory(const std::string& path) { host_->SetWorkingDirectory(path); }
 
+  // A new, empty directory that is the root of a file system of its own,
+  // read-only when asked (memory_host.h).
+  void MakeMount(const std::string& path, bool read_only = false) {
+    host_->MakeMount(path, read_only);
+  }
+  void SetOwner(const std::string& path, uint32_t uid) { host_->SetOwner(path, uid); }
+  void SetSticky(const std::string& path, bool sticky = true) { host_->SetSticky(path, sticky); }
+  // The user the host runs for, whose trash it is, and the time it tells.
+  void SetUser(const HostUser& user) { host_->SetUser(user); }
+  void SetLocalTime(const std::string& text) { host_->SetLocalTime(text); }
+  // What a file that the services wrote holds.
+  std::string Contents(const std::string& path) const { return host_->Contents(path); }
+
   // Whether the entry exists (a link itself, not followed).
   bool Exists(const std::string& path) const { return host_->Exists(path); }
   // Every name in a directory, hidden ones included, in directory order.

@@ -43,9 +43,11 @@ void CallOnD(MemoryFileSystem& files, std::shared_ptr<HeldDirectory> held, FileS
     case kLockDirectory: files.LockDirectory(*held, DirectoryLock::kExclusive); return;
     case kOpenForReading: files.OpenForReading(*held, "A.TXT"); return;
     case kListNext:
-    case kReadFile: break;
+    case kReadFile:
+    case kOpenTrash:
+    case kMoveToTrash: break;
   }
-  ADD_FAILURE() << "no case calls ListNext or reads a file";
+  ADD_FAILURE() << "no case calls ListNext, reads a file or the trash services";
 }
 
 TEST(MemoryFileSystemHostFailureTest, HostFailuresBecomeTheirDosNumbers) {

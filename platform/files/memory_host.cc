@@ -30,6 +30,9 @@ struct MemoryHost::Node {
   bool keep_when_removed = false;
   std::string content;  // of a file
   int64_t writes = 0;   // to its contents since it was made
+  uint64_t device = kDevice;  // the file system it belongs to
+  uint32_t owner = 1000;
+  bool sticky = false;
   std::string target;  // of a link
   std::weak_ptr<Node> parent;
   // A directory's entries, by name and in their order of making.
@@ -50,11 +53,12 @@ namespace {
 
 using Node = MemoryHost::Node;
 
-// Every entry lives on the one device; its inode tells it apart. A file's
-// size is its contents', and its times count the writes to it.
+// An entry's device is its file system's (the one device, unless a mount
+// was made); its inode tells it apart. A file's size is its contents', and
+// its times count the writes to it.
 FileIdentity IdentityOf(const Node& node) {
   FileIdentity identity;
-  identity.device = kDevice;
+  identity.device = node.device;
   identity.inode = node.inode;
   identity.size = node.content.size();
   identity.change_nanoseconds = node.writes;
@@ -101,6 +105,25 @@ std::shared_ptr<Node> Lookup(const std::shared_ptr<Node>& root, std::shared_ptr<
     at = next;
   }
   return at;
+}
+
+uint64_t NextInode() {
+  static uint64_t inode = 1;
+  return ++inode;
+}
+
+// Links `node` into directory `parent` as `name`, last in its order: a new
+// node gets its inode and its parent's file system, a moved one keeps both.
+void Attach(const std::shared_ptr<Node>& parent, const std::string& name,
+            std::shared_ptr<Node> node) {
+  if (node->inode == 0) {
+    node->inode = NextInode();
+    node->device = parent->device;
+  }
+  node->parent = parent;
+  const uint64_t order = ++parent->next_order;
+  parent->entries[name] = {order, std::move(node)};
+  parent->order[order] = name;
 }
 
 class MemoryEntryReader : public HostEntryReader {
@@ -218,6 +241,7 @@ class MemoryDirectory : public HostDirectory {
     auto found = node_->entries.find(std::string(name));
     if (found == node_->entries.end()) return ENOENT;
     if (found->second.second->type == HostFileType::kDirectory) return EISDIR;
+    if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
     if (found->second.second->keep_when_removed) return 0;
     node_->order.erase(found->second.first);
     node_->entries.erase(found);
@@ -227,6 +251,64 @@ class MemoryDirectory : public HostDirectory {
   int Identify(FileIdentity& out) override {
     if (const int error = host_.Call(HostOperation::kIdentify)) return error;
     out = IdentityOf(*node_);
+    return 0;
+  }
+
+  int Describe(HostDirectoryStatus& out) override {
+    if (const int error = host_.Call(HostOperation::kDescribe)) return error;
+    out = {node_->device, node_->inode, node_->device, node_->owner, node_->sticky};
+    return 0;
+  }
+
+  int OpenOwnDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
+    if (const int error = host_.Call(HostOperation::kOpenDirectory)) return error;
+    std::shared_ptr<Node> found = node_->Entry(std::string(name));
+    if (!found) return ENOENT;
+    if (found->type != HostFileType::kDirectory) return ENOTDIR;
+    out = std::make_unique<MemoryDirectory>(host_, root_, std::move(found));
+    return 0;
+  }
+
+  int MakeDirectory(std::string_view name) override {
+    if (const int error = host_.Call(HostOperation::kMakeDirectory)) return error;
+    return AddEntry(name, HostFileType::kDirectory, "");
+  }
+
+  int CreateFile(std::string_view name, std::string_view contents) override {
+    if (const int error = host_.Call(HostOperation::kCreateFile)) return error;
+    return AddEntry(name, HostFileType::kRegular, contents);
+  }
+
+  int MoveEntry(std::string_view name, HostDirectory& to, std::string_view new_name) override {
+    if (const int error = host_.Call(HostOperation::kMoveEntry)) return error;
+    const std::shared_ptr<Node>& into = static_cast<MemoryDirectory&>(to).node_;
+    auto found = node_->entries.find(std::string(name));
+    if (found == node_->entries.end()) return ENOENT;
+    if (into->device != node_->device) return EXDEV;
+    if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
+    if (into->entries.contains(std::string(new_name))) return EEXIST;
+    std::shared_ptr<Node> moved = found->second.second;
+    node_->order.erase(found->second.first);
+    node_->entries.erase(found);
+    Attach(into, std::string(new_name), std::move(moved));
+    return 0;
+  }
+
+  int Path(std::string& out) override {
+    if (const int error = host_.Call(HostOperation::kPath)) return error;
+    std::string path;
+    std::shared_ptr<Node> at = node_;
+    while (at != root_) {
+      std::shared_ptr<Node> parent = at->parent.lock();
+      if (!parent) return ENOENT;  // taken out of the tree
+      std::string name;
+      for (const auto& [entry_name, entry] : parent->entries) {
+        if (entry.second == at) name = entry_name;
+      }
+      path.insert(0, "/" + name);
+      at = parent;
+    }
+    out = path.empty() ? "/" : path;
     return 0;
   }
 
@@ -254,30 +336,28 @@ class MemoryDirectory : public HostDirectory {
     lock_ = kNoLock;
   }
 
+  int AddEntry(std::string_view name, HostFileType type, std::string_view contents) {
+    if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
+    if (node_->entries.contains(std::string(name))) return EEXIST;
+    auto node = std::make_shared<Node>();
+    node->type = type;
+    node->owner = host_.User().uid;
+    node->content = contents;
+    Attach(node_, std::string(name), std::move(node));
+    return 0;
+  }
+
   LockHeld lock_ = kNoLock;
   MemoryHost& host_;
   std::shared_ptr<Node> root_;
   std::shared_ptr<Node> node_;
 };
 
-uint64_t NextInode() {
-  static uint64_t inode = 1;
-  return ++inode;
-}
-
-// Links the new `node` into directory `parent` as `name`, last in its order.
-void Attach(const std::shared_ptr<Node>& parent, const std::string& name,
-            std::shared_ptr<Node> node) {
-  node->inode = NextInode();
-  node->parent = parent;
-  const uint64_t order = ++parent->next_order;
-  parent->entries[name] = {order, std::move(node)};
-  parent->order[order] = name;
-}
 
 }  // namespace
 
-MemoryHost::MemoryHost() : root_(std::make_shared<Node>()), working_(root_) {
+MemoryHost::MemoryHost()
+    : root_(std::make_shared<Node>()), working_(root_), next_device_(kDevice + 1) {
   root_->inode = NextInode();
 }
 
@@ -381,6 +461,46 @@ void MemoryHost::SetWorkingDirectory(const std::string& path) {
     throw std::invalid_argument("not a directory: " + path);
   }
   working_ = node;
+}
+
+void MemoryHost::MakeMount(const std::string& path, bool read_only) {
+  auto node = std::make_shared<Node>();
+  std::string name;
+  std::shared_ptr<Node> parent = ParentFor(path, name);
+  if (parent->entries.contains(name)) throw std::invalid_argument("exists: " + path);
+  node->inode = NextInode();
+  node->device = next_device_++;
+  Attach(parent, name, node);
+  if (read_only) read_only_devices_.push_back(node->device);
+}
+
+void MemoryHost::SetOwner(const std::string& path, uint32_t uid) {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node) throw std::invalid_argument("missing: " + path);
+  node->owner = uid;
+}
+
+void MemoryHost::SetSticky(const std::string& path, bool sticky) {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node) throw std::invalid_argument("missing: " + path);
+  node->sticky = sticky;
+}
+
+void MemoryHost::SetUser(const HostUser& user) { user_ = user; }
+
+void MemoryHost::SetLocalTime(const std::string& text) { local_time_ = text; }
+
+std::string MemoryHost::Contents(const std::string& path) const {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node) throw std::invalid_argument("missing: " + path);
+  return node->content;
+}
+
+bool MemoryHost::IsReadOnlyDevice(uint64_t device) const {
+  for (uint64_t read_only : read_only_devices_) {
+    if (read_only == device) return true;
+  }
+  return false;
 }
 
 bool MemoryHost::Exists(const std::string& path) const { return Walk(path, false, false) != nullptr; }

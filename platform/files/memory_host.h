@@ -22,6 +22,11 @@ enum class HostOperation {
   kLock,
   kOpenFile,  // opening a file for reading its contents
   kRead,      // each read of an open file, the one that finds the end included
+  kDescribe,
+  kMakeDirectory,
+  kCreateFile,
+  kMoveEntry,
+  kPath,
 };
 
 class MemoryHost : public Host {
@@ -45,6 +50,21 @@ class MemoryHost : public Host {
   // goes on listing.
   void Remove(const std::string& path);
   void SetWorkingDirectory(const std::string& path);
+  // Makes `path` a new, empty directory that is the root of a file system
+  // of its own (another device and mount), read-only when asked; what is
+  // made under it later belongs to that file system.
+  void MakeMount(const std::string& path, bool read_only = false);
+  // The owner and the sticky bit of an entry (a link is not followed). Every
+  // entry is owned at first by the user the host runs for.
+  void SetOwner(const std::string& path, uint32_t uid);
+  void SetSticky(const std::string& path, bool sticky);
+  // The user that the host runs for: uid 1000 with the data folder
+  // /home/utilisateur/.local/share at first.
+  void SetUser(const HostUser& user);
+  // What LocalTimeNow gives.
+  void SetLocalTime(const std::string& text);
+  // What a file made by CreateFile holds (empty for one made by MakeFile).
+  std::string Contents(const std::string& path) const;
 
   // Whether the entry itself exists (a link is not followed).
   bool Exists(const std::string& path) const;
@@ -65,11 +85,14 @@ class MemoryHost : public Host {
 
   int OpenRoot(std::unique_ptr<HostDirectory>& out) override;
   int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) override;
+  HostUser User() override { return user_; }
+  std::string LocalTimeNow() override { return local_time_; }
 
   struct Node;
   // The error planted for this call of `operation`, counting it; 0 for none.
   int Call(HostOperation operation);
   bool entries_typed() const { return entries_typed_; }
+  bool IsReadOnlyDevice(uint64_t device) const;
 
  private:
   std::shared_ptr<Node> Walk(const std::string& path, bool follow_last, bool make) const;
@@ -79,6 +102,10 @@ class MemoryHost : public Host {
   std::shared_ptr<Node> root_;
   std::shared_ptr<Node> working_;
   bool entries_typed_ = true;
+  HostUser user_{1000, "/home/utilisateur/.local/share"};
+  std::string local_time_ = "2026-12-26T09:30:00";
+  std::vector<uint64_t> read_only_devices_;
+  uint64_t next_device_;
   std::map<HostOperation, int64_t> counts_;
   std::multimap<HostOperation, std::pair<int64_t, int>> faults_;
 };

@@ -2,14 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,6 +246,100 @@ class PosixDirectory : public HostDirectory {
     return fd;
   }
 
+  // The mount comes from statx where the kernel gives it (5.8 and later), so
+  // that two mounts of one file system (a bind mount) are told apart.
+  int Describe(HostDirectoryStatus& out) override {
+    struct statx status;
+    if (statx(fd_.get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW,
+              STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_MNT_ID, &status) != 0) {
+      return errno;
+    }
+    out.device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    out.inode = status.stx_ino;
+    out.mount = (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0;
+    out.owner = status.stx_uid;
+    out.sticky = (status.stx_mode & S_ISVTX) != 0;
+    return 0;
+  }
+
+  int OpenOwnDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
+    const int fd = openat(fd_.get(), CName(name).get(), kPathFlags | O_NOFOLLOW);
+    if (fd < 0) return errno == ELOOP ? ENOTDIR : errno;
+    out = std::make_unique<PosixDirectory>(fd);
+    return 0;
+  }
+
+  int MakeDirectory(std::string_view name) override {
+    return mkdirat(fd_.get(), CName(name).get(), 0700) == 0 ? 0 : errno;
+  }
+
+  int CreateFile(std::string_view name, std::string_view contents) override {
+    const CName c_name(name);
+    int fd;
+    do {
+      fd = openat(fd_.get(), c_name.get(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    int error = WriteWhole(fd, contents);
+    // Linux frees the descriptor whatever close gives; a failure still means
+    // the contents may not be there.
+    if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) unlinkat(fd_.get(), c_name.get(), 0);
+    return error;
+  }
+
+  // renameat2 with RENAME_NOREPLACE where the file system takes it; where it
+  // does not (NFS, some FUSE file systems: EINVAL), a hard link made under
+  // the new name (which never replaces either) and the old name removed.
+  int MoveEntry(std::string_view name, HostDirectory& to, std::string_view new_name) override {
+    const int to_fd = static_cast<PosixDirectory&>(to).fd_.get();
+    const CName from(name);
+    const CName into(new_name);
+    if (renameat2(fd_.get(), from.get(), to_fd, into.get(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (linkat(fd_.get(), from.get(), to_fd, into.get(), 0) != 0) return errno;
+    if (unlinkat(fd_.get(), from.get(), 0) != 0) {
+      const int error = errno;
+      unlinkat(to_fd, into.get(), 0);  // the file keeps its first name
+      return error;
+    }
+    return 0;
+  }
+
+  // The kernel's path of the descriptor, taken only when that path leads
+  // back to this very directory (not one removed, or out of reach).
+  int Path(std::string& out) override {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd_.get());
+    std::string path(4096, '\0');
+    const ssize_t length = readlink(link, path.data(), path.size());
+    if (length < 0) return errno;
+    if (static_cast<size_t>(length) >= path.size()) return ENAMETOOLONG;
+    path.resize(static_cast<size_t>(length));
+    struct stat there;
+    struct stat here;
+    if (path.empty() || path.front() != '/' || stat(path.c_str(), &there) != 0 ||
+        fstat(fd_.get(), &here) != 0 || there.st_dev != here.st_dev ||
+        there.st_ino != here.st_ino) {
+      return ENOENT;
+    }
+    out = std::move(path);
+    return 0;
+  }
+
+  static int WriteWhole(int fd, std::string_view contents) {
+    while (!contents.empty()) {
+      const ssize_t written = write(fd, contents.data(), contents.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      contents.remove_prefix(static_cast<size_t>(written));
+    }
+    return 0;
+  }
+
   static int OpenAt(int at, const char* path, std::unique_ptr<HostDirectory>& out) {
     const int fd = openat(at, path, kPathFlags);
     if (fd < 0) return errno;
@@ -261,4 +360,41 @@ int PosixHost::OpenRoot(std::unique_ptr<HostDirectory>& out) {
 
 int PosixHost::OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) {
   return PosixDirectory::OpenAt(AT_FDCWD, ".", out);
+}
+
+namespace {
+
+// An absolute path from the environment, or nothing.
+std::string AbsoluteVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+HostUser PosixHost::User() {
+  HostUser user;
+  user.uid = getuid();
+  user.data_home = AbsoluteVariable("XDG_DATA_HOME");
+  if (!user.data_home.empty()) return user;
+  std::string home = AbsoluteVariable("HOME");
+  if (home.empty()) {
+    const passwd* entry = getpwuid(user.uid);
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
+      home = entry->pw_dir;
+    }
+  }
+  if (!home.empty()) user.data_home = home + "/.local/share";
+  return user;
+}
+
+std::string PosixHost::LocalTimeNow() {
+  const time_t now = time(nullptr);
+  struct tm local;
+  char text[32];
+  if (localtime_r(&now, &local) == nullptr ||
+      strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local) == 0) {
+    return "1970-01-01T00:00:00";
+  }
+  return text;
 }

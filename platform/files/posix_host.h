@@ -8,4 +8,8 @@ class PosixHost : public Host {
  public:
   int OpenRoot(std::unique_ptr<HostDirectory>& out) override;
   int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) override;
+  // The real user; the data folder from XDG_DATA_HOME, HOME or the user's
+  // entry in the password database.
+  HostUser User() override;
+  std::string LocalTimeNow() override;
 };

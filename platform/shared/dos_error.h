@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 #include "platform/shared/source_location.h"
+#include "platform/shared/text.h"
 
 // The error numbers that the program's operations raise.
 enum DosErrorNumber : int16_t {
@@ -24,6 +26,7 @@ enum DosErrorNumber : int16_t {
   kPermissionDenied = 70,
   kDiskNotReady = 71,
   kDiskMediaError = 72,
+  kTrashFailure = 74,  // the program's own: a file could not be moved into a trash
   kPathFileAccessError = 75,
 };
 
@@ -32,13 +35,21 @@ class DosError : public std::exception {
   explicit DosError(int16_t number,
                     std::source_location where = std::source_location::current())
       : number_(number), where_(where) {}
+  // With a detail that the fatal line shows after the error's text: what
+  // failed and where, in French.
+  DosError(int16_t number, Text detail,
+           std::source_location where = std::source_location::current())
+      : number_(number), detail_(std::move(detail)), where_(where) {}
 
   int16_t number() const { return number_; }
+  // Empty for most failures.
+  const Text& detail() const { return detail_; }
   // Where the failing step stands in the code; the last-resort report shows it.
   const std::source_location& where() const { return where_; }
   const char* what() const noexcept override { return "DOS error"; }
 
  private:
   int16_t number_;
+  Text detail_;
   std::source_location where_;
 };

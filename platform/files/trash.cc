@@ -1,0 +1,240 @@
+#include "platform/files/trash.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "platform/files/trash_info.h"
+#include "platform/shared/dos_error.h"
+
+namespace {
+
+// Why a trash could not be used, as the fatal line says it.
+Text CauseOfError(int error) {
+  switch (error) {
+    case EROFS: return "système de fichiers en lecture seule";
+    case EACCES:
+    case EPERM: return "accès refusé";
+    case ENOSPC: return "disque plein";
+    case EDQUOT: return "quota de disque dépassé";
+    case EXDEV: return "autre système de fichiers que le fichier";
+    case ENOTDIR:
+    case ELOOP: return "n'est pas un répertoire";
+    case ENAMETOOLONG: return "nom trop long";
+    case ENOENT: return "chemin introuvable";
+    case EIO: return "erreur d'E/S du périphérique";
+    default: return "erreur système " + std::to_string(error);
+  }
+}
+
+// DosError 74: "(cause) - trash directory tried".
+[[noreturn]] void ThrowTrashFailure(const Text& cause, const Text& location) {
+  Text detail = "(" + cause + ")";
+  if (!location.empty()) detail += " - " + location;
+  throw DosError(kTrashFailure, std::move(detail));
+}
+
+[[noreturn]] void ThrowTrashError(int error, const Text& location) {
+  ThrowTrashFailure(CauseOfError(error), location);
+}
+
+std::string Joined(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The directory `name` in `parent`, not followed if a link, made (only its
+// owner may enter it) when missing.
+int OpenOrMake(HostDirectory& parent, std::string_view name, std::unique_ptr<HostDirectory>& out) {
+  int error = parent.OpenOwnDirectory(name, out);
+  if (error != ENOENT) return error;
+  error = parent.MakeDirectory(name);
+  if (error != 0 && error != EEXIST) return error;
+  return parent.OpenOwnDirectory(name, out);
+}
+
+// The files/ and info/ folders of the trash directory `trash`.
+std::shared_ptr<HostTrash> TrashIn(HostDirectory& trash, const Text& location,
+                                   std::string path_prefix) {
+  std::unique_ptr<HostDirectory> files;
+  std::unique_ptr<HostDirectory> info;
+  if (const int error = OpenOrMake(trash, "files", files)) ThrowTrashError(error, location);
+  if (const int error = OpenOrMake(trash, "info", info)) ThrowTrashError(error, location);
+  return std::make_shared<HostTrash>(std::move(files), std::move(info), location,
+                                     std::move(path_prefix));
+}
+
+// Opens the absolute host `path`, links followed.
+int OpenHostPath(Host& host, const std::string& path, std::unique_ptr<HostDirectory>& out) {
+  std::unique_ptr<HostDirectory> root;
+  if (const int error = host.OpenRoot(root)) return error;
+  const size_t start = path.find_first_not_of('/');
+  return root->OpenDirectory(start == std::string::npos ? "." : path.substr(start), out);
+}
+
+// The device that the home trash is on: its own, or, while it does not
+// exist yet, that of the nearest folder above it that does.
+std::optional<uint64_t> DeviceOfHomeTrash(Host& host, std::string path) {
+  for (;;) {
+    std::unique_ptr<HostDirectory> directory;
+    const int error = OpenHostPath(host, path, directory);
+    HostDirectoryStatus status;
+    if (error == 0) {
+      if (directory->Describe(status) != 0) return std::nullopt;
+      return status.device;
+    }
+    if (error != ENOENT || path == "/") return std::nullopt;
+    const size_t slash = path.find_last_of('/');
+    path = slash == 0 ? "/" : path.substr(0, slash);
+  }
+}
+
+// Makes every missing folder of the absolute `path`, links followed, and
+// opens it.
+int MakeHostPath(Host& host, const std::string& path, std::unique_ptr<HostDirectory>& out) {
+  std::unique_ptr<HostDirectory> at;
+  if (const int error = host.OpenRoot(at)) return error;
+  size_t start = 0;
+  while (start < path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    std::unique_ptr<HostDirectory> next;
+    int error = at->OpenDirectory(part, next);
+    if (error == ENOENT) {
+      error = at->MakeDirectory(part);
+      if (error == 0 || error == EEXIST) error = at->OpenDirectory(part, next);
+    }
+    if (error != 0) return error;
+    at = std::move(next);
+  }
+  out = std::move(at);
+  return 0;
+}
+
+std::shared_ptr<HostTrash> HomeTrash(Host& host, const std::string& trash_path,
+                                     const std::string& directory_path) {
+  std::unique_ptr<HostDirectory> trash;
+  if (const int error = MakeHostPath(host, trash_path, trash)) ThrowTrashError(error, trash_path);
+  std::string prefix = PercentEncoded(directory_path);
+  if (prefix.back() != '/') prefix += '/';
+  return TrashIn(*trash, trash_path, std::move(prefix));
+}
+
+bool SameMount(const HostDirectoryStatus& a, const HostDirectoryStatus& b) {
+  return a.device == b.device && a.mount == b.mount;
+}
+
+// The top directory of the mount that `start` is on: the highest folder
+// above it, reached by "..", that is still on the same mount.
+std::unique_ptr<HostDirectory> TopDirectory(HostDirectory& start, const Text& shown) {
+  std::unique_ptr<HostDirectory> at;
+  if (const int error = start.OpenDirectory(".", at)) ThrowTrashError(error, shown);
+  HostDirectoryStatus status;
+  if (const int error = at->Describe(status)) ThrowTrashError(error, shown);
+  for (;;) {
+    std::unique_ptr<HostDirectory> parent;
+    if (const int error = at->OpenDirectory("..", parent)) ThrowTrashError(error, shown);
+    HostDirectoryStatus above;
+    if (const int error = parent->Describe(above)) ThrowTrashError(error, shown);
+    if (!SameMount(above, status) || above.inode == status.inode) return at;
+    at = std::move(parent);
+    status = above;
+  }
+}
+
+// $topdir/.Trash/$uid, when $topdir/.Trash is a directory (not a link) with
+// the sticky bit and $uid in it is a directory of the user's own (made when
+// missing); nothing otherwise, and nothing of it changed but the $uid
+// folder made.
+std::unique_ptr<HostDirectory> SharedTrash(HostDirectory& top, uint32_t uid) {
+  std::unique_ptr<HostDirectory> shared;
+  HostDirectoryStatus status;
+  if (top.OpenOwnDirectory(".Trash", shared) != 0 || shared->Describe(status) != 0 ||
+      !status.sticky) {
+    return nullptr;
+  }
+  std::unique_ptr<HostDirectory> own;
+  if (OpenOrMake(*shared, std::to_string(uid), own) != 0 || own->Describe(status) != 0 ||
+      status.owner != uid) {
+    return nullptr;
+  }
+  return own;
+}
+
+std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t uid,
+                                             const std::string& directory_path) {
+  std::unique_ptr<HostDirectory> top = TopDirectory(directory, directory_path);
+  std::string top_path;
+  if (const int error = top->Path(top_path)) ThrowTrashError(error, directory_path);
+  // Path= is relative to the top directory.
+  std::string relative;
+  if (directory_path != top_path) {
+    const std::string under = top_path == "/" ? top_path : top_path + "/";
+    if (!directory_path.starts_with(under)) ThrowTrashError(ENOENT, directory_path);
+    relative = directory_path.substr(under.size());
+  }
+  std::string prefix = relative.empty() ? std::string() : PercentEncoded(relative) + "/";
+
+  const std::string shared_location = Joined(Joined(top_path, ".Trash"), std::to_string(uid));
+  if (std::unique_ptr<HostDirectory> shared = SharedTrash(*top, uid)) {
+    return TrashIn(*shared, shared_location, std::move(prefix));
+  }
+  const std::string own_name = ".Trash-" + std::to_string(uid);
+  const std::string location = Joined(top_path, own_name);
+  std::unique_ptr<HostDirectory> own;
+  if (const int error = OpenOrMake(*top, own_name, own)) ThrowTrashError(error, location);
+  HostDirectoryStatus status;
+  if (const int error = own->Describe(status)) ThrowTrashError(error, location);
+  if (status.owner != uid) ThrowTrashFailure("répertoire d'un autre utilisateur", location);
+  return TrashIn(*own, location, std::move(prefix));
+}
+
+}  // namespace
+
+std::shared_ptr<HostTrash> OpenTrashFor(Host& host, ResolvedDirectory& directory) {
+  std::string directory_path;
+  if (const int error = directory.host().Path(directory_path)) ThrowTrashError(error, "");
+  HostDirectoryStatus status;
+  if (const int error = directory.host().Describe(status)) {
+    ThrowTrashError(error, directory_path);
+  }
+  const HostUser user = host.User();
+  if (!user.data_home.empty()) {
+    const std::string home_trash = Joined(user.data_home, "Trash");
+    if (DeviceOfHomeTrash(host, home_trash) == status.device) {
+      return HomeTrash(host, home_trash, directory_path);
+    }
+  }
+  return TopDirectoryTrash(directory.host(), user.uid, directory_path);
+}
+
+// The info file reserves the name: made exclusively, it is the one claim on
+// that name, and the rename never replaces a file that took it meanwhile.
+// No check point for a break request stands between the two steps, so a
+// request to stop finds either both done or neither.
+void MoveIntoTrash(Host& host, HostTrash& trash, ResolvedDirectory& directory,
+                   std::string_view name) {
+  const std::string contents =
+      TrashInfoText(trash.path_prefix() + PercentEncoded(name), host.LocalTimeNow());
+  for (uint64_t attempt = 1;; ++attempt) {
+    const std::string entry = TrashEntryName(name, attempt);
+    HostFileStatus taken;
+    const int stat_error = trash.files().StatEntry(entry, taken);
+    if (stat_error == 0) continue;
+    if (stat_error != ENOENT) ThrowTrashError(stat_error, trash.location());
+    const std::string info_name = TrashInfoName(entry);
+    const int create_error = trash.info().CreateFile(info_name, contents);
+    if (create_error == EEXIST) continue;
+    if (create_error != 0) ThrowTrashError(create_error, trash.location());
+    const int move_error = directory.host().MoveEntry(name, trash.files(), entry);
+    if (move_error == 0) return;
+    trash.info().RemoveEntry(info_name);
+    if (move_error == EEXIST) continue;
+    if (move_error == ENOENT) throw DosError(kFileNotFound);
+    ThrowTrashError(move_error, trash.location());
+  }
+}

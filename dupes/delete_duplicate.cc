@@ -1,5 +1,6 @@
 #include "dupes/delete_duplicate.h"
 
+#include "dupes/duplicate_action.h"
 #include "dupes/duplicate_check.h"
 #include "platform/shared/dos_error.h"
 
@@ -9,11 +10,12 @@ bool StillThere(RunContext& run, std::string_view name) {
   return run.files.StateOf(*run.deletion, name) != FileState::kNone;
 }
 
-// The removal fails with "not found" also when the file went away since the
-// check; only the file still standing makes it a failure.
+// The removal (or the move into the trash) fails with "not found" also when
+// the file went away since the check; only the file still standing makes it
+// a failure.
 bool Remove(RunContext& run, std::string_view name) {
   try {
-    run.files.RemoveFile(*run.deletion, name);
+    TakeAway(run, name);
     return true;
   } catch (const DosError& failure) {
     if (failure.number() != kFileNotFound || StillThere(run, name)) throw;
@@ -39,9 +41,6 @@ void DeleteDuplicate(RunContext& run) {
   if (duplicate == FileState::kNone) return;
   // Refused here, since the host lets a privileged user remove it anyway.
   if (duplicate == FileState::kReadOnly) throw DosError(kPathFileAccessError);
-  // A run that asked for the trash never deletes for good; while no trash
-  // takes the file, the run ends here with the file in place.
-  if (run.options.trash) throw DosError(kPermissionDenied);
   if (!Remove(run, name)) return;
   bool still_there = false;
   try {

@@ -1,6 +1,6 @@
 // Deletes the duplicate in hand (its full path in CurrentName) from the held
-// deletion directory, by its bare name, and checks that it is gone; counts
-// the outcome.
+// deletion directory, by its bare name, or with --trash moves it into the
+// trash, and checks that it is gone; counts the outcome.
 #pragma once
 
 #include "dupes/run_context.h"

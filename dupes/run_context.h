@@ -28,6 +28,8 @@ struct RunContext {
   // met (a malformed path, a drive that does not exist, a refused access),
   // raised when the scan lists it, after the banner; 0 for none.
   int16_t deletion_failure = 0;
+  // The trash that duplicates go to with --trash, found at the first one.
+  std::shared_ptr<HeldTrash> trash;
   ReferenceNames references;
   // With --same-content: the buffers that contents are compared in, and
   // what the comparison found of the duplicate of this bare name, the last

@@ -1,6 +1,7 @@
 #include "main/confirmation_prompt.h"
 
 #include "dupes/delete_duplicate.h"
+#include "dupes/duplicate_action.h"
 #include "dupes/duplicate_check.h"
 #include "platform/console/read_answer.h"
 #include "platform/console/upper_case.h"
@@ -20,7 +21,8 @@ void PlaceCursorAfterQuestion(Console& console, const Text& question) {
 }
 
 Text AskQuestion(RunContext& run) {
-  const Text question = "Effacer " + run.state.CurrentName + " (Oui/Non/Tout) ?";
+  const Text question =
+      QuestionOpening(ActionOf(run)) + run.state.CurrentName + " (Oui/Non/Tout) ?";
   run.console.PrintLine(question);
   PlaceCursorAfterQuestion(run.console, question);
   run.state.Answer = ReadAnswer(run.console, question);

@@ -1,5 +1,6 @@
 // Puts a duplicate to the user before deleting it: "Effacer <path>
-// (Oui/Non/Tout) ?", the answer typed right after the "?".
+// (Oui/Non/Tout) ?" ("Mettre à la corbeille <path> (Oui/Non/Tout) ?" with
+// --trash), the answer typed right after the "?".
 #pragma once
 
 #include "dupes/run_context.h"

@@ -1,20 +1,21 @@
 #include "main/summary.h"
 
 #include "cmdline/run_end.h"
+#include "dupes/duplicate_action.h"
 #include "platform/console/number_text.h"
 
 int PrintSummary(RunContext& run) {
   const RunState& state = run.state;
+  const DuplicateAction action = ActionOf(run);
+  const int64_t settled =
+      action == DuplicateAction::kList ? state.ListedCount : state.DeletedCount;
   if (state.ErrorCount > 0) run.console.PrintLine(NumberText(state.ErrorCount) + " erreur(s)!");
-  if (ListsOnly(state) && state.ListedCount > 0) {
-    // Six blanks and the number's own leading blank, as for deleted files.
-    run.console.PrintLine("      " + NumberText(state.ListedCount) + " doublon(s) trouvé(s).");
-  } else if (state.DeletedCount == 0) {
+  if (settled == 0) {
     run.console.PrintLine("       Ancun doublon trouvé de " + state.RefPattern + " dans " +
                           state.DelPattern);
   } else {
-    run.console.PrintLine("      " + NumberText(state.DeletedCount) +
-                          " fichier(s) effacé(s).");
+    // Six blanks and the number's own leading blank.
+    run.console.PrintLine("      " + NumberText(settled) + SettledCountWords(action));
   }
   // Six blanks and the number's own leading blank, as above.
   if (state.DifferentCount > 0) {

@@ -1,5 +1,6 @@
 // A file system mounted for the length of a test (an overlay of a lower and
-// an upper directory, or a bind mount of a directory elsewhere), taken down
+// an upper directory, a bind mount of a directory elsewhere, or a small
+// tmpfs, a file system of its own), taken down
 // again when the object goes, before the tree that holds it is removed.
 // Mounting needs root.
 #pragma once
@@ -24,6 +25,18 @@ class MountPoint {
   // The directory `source` seen a second time at `target`.
   static MountPoint Bind(const std::string& source, const std::string& target) {
     return MountPoint(source, target, "", MS_BIND, "");
+  }
+
+  // A new, empty memory file system of a few MB at `target`.
+  static MountPoint Tmpfs(const std::string& target) {
+    return MountPoint("tmpfs", target, "tmpfs", 0, "size=16m,mode=0755");
+  }
+
+  // From now on nothing can be changed through this mount: EROFS.
+  void MakeReadOnly() const {
+    if (mount("none", target_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      throw std::runtime_error("cannot make " + target_ + " read-only: " + std::strerror(errno));
+    }
   }
 
   MountPoint(MountPoint&& other) noexcept : target_(std::move(other.target_)) {

@@ -46,6 +46,7 @@ const std::vector<Scenario>& Scenarios() {
        {"x", "o", "o,n", "n", "tout"},
        true,
        {"X", "B", "Y", "Z"}},
+      {"into the trash", {"\\ref", "\\del", "/Y", "--trash"}, {}, true, {"X", "Y", "Z"}},
   };
   return scenarios;
 }
@@ -53,7 +54,8 @@ const std::vector<Scenario>& Scenarios() {
 const HostOperation kHostOperations[] = {
     HostOperation::kOpenDirectory, HostOperation::kReadEntries, HostOperation::kNextEntry,
     HostOperation::kStatEntry,     HostOperation::kRemoveEntry, HostOperation::kIdentify,
-    HostOperation::kLock,
+    HostOperation::kLock,          HostOperation::kDescribe,    HostOperation::kMakeDirectory,
+    HostOperation::kCreateFile,    HostOperation::kMoveEntry,   HostOperation::kPath,
 };
 
 // Host failures of every class of the error tables.
@@ -97,6 +99,14 @@ class RecordingFileSystem : public ForwardingFileSystem {
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
     Note();
     return ForwardingFileSystem::LockDirectory(directory, lock);
+  }
+  std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override {
+    Note();
+    return ForwardingFileSystem::OpenTrash(directory);
+  }
+  void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override {
+    Note();
+    ForwardingFileSystem::MoveToTrash(trash, directory, name);
   }
 
  private:
@@ -189,6 +199,21 @@ struct ScenarioRun {
     return true;
   }
 
+  // Whether each file in the trash has its info file, and each info file
+  // its file.
+  bool TrashHoldsOnlyWholeEntries() const {
+    const std::string trash = "/home/utilisateur/.local/share/Trash";
+    Names files_in_trash;
+    if (files.Exists(trash + "/files")) files_in_trash = files.EntryNames(trash + "/files");
+    Names infos;
+    if (files.Exists(trash + "/info")) {
+      for (const std::string& info : files.EntryNames(trash + "/info")) {
+        infos.push_back(info.substr(0, info.size() - std::string(".trashinfo").size()));
+      }
+    }
+    return files_in_trash == infos;
+  }
+
   Text LastLine() const {
     const std::vector<Text> lines = console.OutputLines();
     return lines.empty() ? Text() : lines.back();
@@ -236,6 +261,9 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
     bool ended_right = false;
     if (outcome.exit_code == 1) {
       for (const Text& line : fatal_lines) ended_right = ended_right || run.LastLine() == line;
+      // A host failure in the trash names its cause and the trash tried.
+      ended_right = ended_right || run.LastLine().starts_with(FatalLine(kTrashFailure).substr(
+                                       0, FatalLine(kTrashFailure).size() - 1) + " (");
     }
     if (record_.identifies_deletion[service_call] &&
         (number == kBadFileName || number == kDeviceUnavailable) && !ended_right) {
@@ -247,7 +275,9 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
     EXPECT_EQ(outcome.break_signal, 0) << what;
     EXPECT_EQ(run.files.EntryNames("/del"), left) << what;
     EXPECT_EQ(run.files.EntryNames("/ref").size(), 5u) << what;
-    if (ended_right && run.files.EntryNames("/del") == left) ++survived_;
+    const bool whole_trash = run.TrashHoldsOnlyWholeEntries();
+    EXPECT_TRUE(whole_trash) << what;
+    if (ended_right && whole_trash && run.files.EntryNames("/del") == left) ++survived_;
   }
 
   void ExpectLastResort(const ScenarioRun& run, const RunOutcome& outcome, int16_t number,

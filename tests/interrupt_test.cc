@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -201,7 +202,8 @@ int EndAfterBreak(PtySession& session, int signal_number) {
   if (signal_number == SIGTERM) return session.Wait(std::chrono::seconds(10));
   session.WaitUntil([](const std::string& output) {
     return output.find("Appuyez sur une touche") != std::string::npos ||
-           output.find("fichier(s) effac") != std::string::npos;
+           output.find("fichier(s) effac") != std::string::npos ||
+           output.find("fichier(s) mis à la corbeille") != std::string::npos;
   });
   if (session.output().find("Appuyez sur une touche") == std::string::npos) {
     return session.Wait(std::chrono::seconds(10));
@@ -488,5 +490,83 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"/bin/sh", "-c", "\"$0\" \"$@\" & wait $!"},
                                 {SIGINT, SIGQUIT}}),
     [](const testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
+
+// What the trash of a tree holds: the names in files/, and the names that
+// info/ has a complete info file for.
+struct TrashContents {
+  std::set<std::string> files;
+  std::set<std::string> complete_info;
+  std::set<std::string> other_info;  // incomplete, or no info file's name
+};
+
+TrashContents ReadTrash(const TempTree& tree) {
+  TrashContents contents;
+  if (!tree.Exists("data/Trash")) return contents;
+  contents.files = tree.Names("data/Trash/files");
+  const std::string suffix = ".trashinfo";
+  for (const std::string& info : tree.Names("data/Trash/info")) {
+    const std::string text = ReadFile(tree.Path("data/Trash/info/" + info));
+    const std::string name = info.substr(0, info.size() - std::min(info.size(), suffix.size()));
+    const bool complete = info.ends_with(suffix) && text.size() > 40 &&
+                          text.starts_with("[Trash Info]\nPath=") &&
+                          text.ends_with("/del/" + name + "\nDeletionDate=" +
+                                         text.substr(text.size() - 20, 19) + "\n");
+    (complete ? contents.complete_info : contents.other_info).insert(name);
+  }
+  return contents;
+}
+
+// Runs with --trash and without questions at a terminal, stopped by SIGINT
+// or SIGTERM at a random moment: the trash holds only whole entries (each
+// file in files/ with its complete info file, no info file alone), every
+// duplicate gone is in the trash with its bytes, and every path shown went.
+TEST(InterruptTest, BreaksWhileTrashingLeaveOnlyWholeEntriesInTheTrash) {
+  constexpr int kRuns = 30;
+  LoadedTree loaded(1500);
+  const TempTree& tree = loaded.tree();
+  tree.MakeDir("data");
+  const Environment environment = {{"XDG_DATA_HOME", tree.root() + "/data"}};
+  int survived = 0;
+  int whole_entries = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const int signal_number = run % 2 == 0 ? SIGINT : SIGTERM;
+    const std::string what = "run " + std::to_string(run) + ", signal " +
+                             std::to_string(signal_number);
+    {
+      PtySession session({"ref", "del", "/Y", "--trash"}, tree.root(), 25, 80, environment);
+      ASSERT_TRUE(session.WaitFor("\nDEL\\")) << what;
+      std::this_thread::sleep_for(std::chrono::microseconds(
+          std::uniform_int_distribution<int>(0, 30000)(Random())));
+      session.SendSignal(signal_number);
+      const int status = EndAfterBreak(session, signal_number);
+      const std::string out = session.output();
+      if (out.find("mis à la corbeille.") == std::string::npos) {
+        EXPECT_EQ(status, 128 + signal_number) << what;
+        EXPECT_NE(out.find("*Rupture*"), std::string::npos) << what;
+      }
+      EXPECT_TRUE(SameSettings(session.initial_settings(), session.Settings())) << what;
+      const TrashContents trash = ReadTrash(tree);
+      const std::set<std::string> gone = loaded.Gone();
+      EXPECT_EQ(trash.files, trash.complete_info) << what;
+      EXPECT_TRUE(trash.other_info.empty()) << what;
+      EXPECT_EQ(trash.files, gone) << what;
+      for (const std::string& name : gone) {
+        EXPECT_EQ(ReadFile(tree.Path("data/Trash/files/" + name)), "") << what << name;
+      }
+      const std::set<std::string> printed = PrintedPaths(out);
+      size_t unprinted = 0;
+      for (const std::string& name : gone) unprinted += !printed.contains(name);
+      for (const std::string& name : printed) EXPECT_TRUE(gone.contains(name)) << what << name;
+      EXPECT_LE(unprinted, 1u) << what;
+      loaded.ExpectUntouched(what);
+      whole_entries += static_cast<int>(trash.files.size());
+      if (!testing::Test::HasFailure()) ++survived;
+      loaded.Refill(gone);
+    }
+    std::filesystem::remove_all(tree.Path("data/Trash"));
+  }
+  std::cout << "[figures] trash runs interrupted " << kRuns << ", survived " << survived << ", "
+            << whole_entries << " whole entries checked\n";
+}
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "platform/files/trash_info.h"
 #include "platform/shared/dos_error.h"
@@ -75,17 +74,18 @@ int OpenHostPath(Host& host, const std::string& path, std::unique_ptr<HostDirect
 }
 
 // The device that the home trash is on: its own, or, while it does not
-// exist yet, that of the nearest folder above it that does.
-std::optional<uint64_t> DeviceOfHomeTrash(Host& host, std::string path) {
+// exist yet, that of the nearest folder above it that does. A failure other
+// than a missing folder ends the search for a trash, so that no other trash
+// is taken for a home trash that could not be looked at.
+uint64_t DeviceOfHomeTrash(Host& host, const std::string& trash_path) {
+  std::string path = trash_path;
   for (;;) {
     std::unique_ptr<HostDirectory> directory;
-    const int error = OpenHostPath(host, path, directory);
+    int error = OpenHostPath(host, path, directory);
     HostDirectoryStatus status;
-    if (error == 0) {
-      if (directory->Describe(status) != 0) return std::nullopt;
-      return status.device;
-    }
-    if (error != ENOENT || path == "/") return std::nullopt;
+    if (error == 0) error = directory->Describe(status);
+    if (error == 0) return status.device;
+    if (error != ENOENT || path == "/") ThrowTrashError(error, trash_path);
     const size_t slash = path.find_last_of('/');
     path = slash == 0 ? "/" : path.substr(0, slash);
   }
@@ -146,23 +146,35 @@ std::unique_ptr<HostDirectory> TopDirectory(HostDirectory& start, const Text& sh
   }
 }
 
+// Whether a step on the shared trash failed because it is not there or not
+// the user's to use (the other trash then serves), not for a host failure.
+bool Unusable(int error) {
+  return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM;
+}
+
 // $topdir/.Trash/$uid, when $topdir/.Trash is a directory (not a link) with
 // the sticky bit and $uid in it is a directory of the user's own (made when
 // missing); nothing otherwise, and nothing of it changed but the $uid
-// folder made.
-std::unique_ptr<HostDirectory> SharedTrash(HostDirectory& top, uint32_t uid) {
+// folder made. A host failure on the way ends the search.
+std::unique_ptr<HostDirectory> SharedTrash(HostDirectory& top, uint32_t uid,
+                                           const std::string& location) {
   std::unique_ptr<HostDirectory> shared;
   HostDirectoryStatus status;
-  if (top.OpenOwnDirectory(".Trash", shared) != 0 || shared->Describe(status) != 0 ||
-      !status.sticky) {
-    return nullptr;
+  int error = top.OpenOwnDirectory(".Trash", shared);
+  if (error == 0) error = shared->Describe(status);
+  if (error != 0) {
+    if (Unusable(error)) return nullptr;
+    ThrowTrashError(error, location);
   }
+  if (!status.sticky) return nullptr;
   std::unique_ptr<HostDirectory> own;
-  if (OpenOrMake(*shared, std::to_string(uid), own) != 0 || own->Describe(status) != 0 ||
-      status.owner != uid) {
-    return nullptr;
+  error = OpenOrMake(*shared, std::to_string(uid), own);
+  if (error == 0) error = own->Describe(status);
+  if (error != 0) {
+    if (Unusable(error)) return nullptr;
+    ThrowTrashError(error, location);
   }
-  return own;
+  return status.owner == uid ? std::move(own) : nullptr;
 }
 
 std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t uid,
@@ -180,7 +192,7 @@ std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t 
   std::string prefix = relative.empty() ? std::string() : PercentEncoded(relative) + "/";
 
   const std::string shared_location = Joined(Joined(top_path, ".Trash"), std::to_string(uid));
-  if (std::unique_ptr<HostDirectory> shared = SharedTrash(*top, uid)) {
+  if (std::unique_ptr<HostDirectory> shared = SharedTrash(*top, uid, shared_location)) {
     return TrashIn(*shared, shared_location, std::move(prefix));
   }
   const std::string own_name = ".Trash-" + std::to_string(uid);

@@ -225,19 +225,17 @@ std::shared_ptr<HostTrash> OpenTrashFor(Host& host, ResolvedDirectory& directory
 }
 
 // The info file reserves the name: made exclusively, it is the one claim on
-// that name, and the rename never replaces a file that took it meanwhile.
-// No check point for a break request stands between the two steps, so a
-// request to stop finds either both done or neither.
+// that name in info/, and the rename, which never replaces anything, finds
+// whether files/ holds it already (a file left there without its info file);
+// the name is then given up and the next one tried. No check point for a
+// break request stands between the two steps, so a request to stop finds
+// either both done or neither.
 void MoveIntoTrash(Host& host, HostTrash& trash, ResolvedDirectory& directory,
                    std::string_view name) {
   const std::string contents =
       TrashInfoText(trash.path_prefix() + PercentEncoded(name), host.LocalTimeNow());
   for (uint64_t attempt = 1;; ++attempt) {
     const std::string entry = TrashEntryName(name, attempt);
-    HostFileStatus taken;
-    const int stat_error = trash.files().StatEntry(entry, taken);
-    if (stat_error == 0) continue;
-    if (stat_error != ENOENT) ThrowTrashError(stat_error, trash.location());
     const std::string info_name = TrashInfoName(entry);
     const int create_error = trash.info().CreateFile(info_name, contents);
     if (create_error == EEXIST) continue;

@@ -1,0 +1,253 @@
+// trash_bench [--duplicates=N] [--repetitions=R] [--file-systems=tmpfs,disk]
+//             [DUPEZAP]
+// times a run that puts N duplicates into the trash (dupezap /Y --trash)
+// against what a user would do instead, the shell's list of the common
+// names handed to trash-put by xargs, against the physical minimum of the
+// same moves (minimal_trash), and against dupezap /Y, which deletes them for
+// good; in turn, on the benchmark's trees (make_tree with 2N files
+// a directory, N of them shared), with the home trash (XDG_DATA_HOME) on
+// the same file system, on /dev/shm and on the disk of the build tree.
+// Every run is checked: the reference intact, the deletion directory left
+// as a right run leaves it, and, for those that trash, the trash holding
+// each duplicate under its own name with its info file. Prints the medians
+// and checks the bar: dupezap --trash at least 20 times as fast as xargs
+// trash-put. Exit code 1 when it is missed, 2 when the benchmark cannot run.
+// Defaults: 10,000 duplicates, 3 repetitions, both file systems.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/file_tree.h"
+#include "bench/timed_child.h"
+#include "bench/tree_record.h"
+
+namespace {
+
+constexpr double kLeastRatioToTrashPut = 20.0;
+
+constexpr const char* kTrashPut =
+    "export LC_ALL=C; { comm -12 <(ls REF | sort) <(ls DEL | sort); wait; } | "
+    "(cd DEL && xargs -d '\\n' trash-put --)";
+
+enum class Contender { kDupezapTrash, kTrashPut, kMinimalTrash, kDupezapDelete };
+constexpr Contender kContenders[] = {Contender::kDupezapTrash, Contender::kTrashPut,
+                                     Contender::kMinimalTrash, Contender::kDupezapDelete};
+
+const char* NameOf(Contender contender) {
+  switch (contender) {
+    case Contender::kDupezapTrash: return "dupezap /Y --trash";
+    case Contender::kTrashPut: return "xargs trash-put";
+    case Contender::kMinimalTrash: return "minimal_trash";
+    case Contender::kDupezapDelete: return "dupezap /Y";
+  }
+  return "";
+}
+
+struct Options {
+  size_t duplicates = 10000;
+  int repetitions = 3;
+  std::vector<std::string> file_systems = {"tmpfs", "disk"};
+  std::string dupezap;
+};
+
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.starts_with("--duplicates=")) {
+      options.duplicates = std::strtoul(word.c_str() + 13, nullptr, 10);
+      if (options.duplicates < 1) throw std::runtime_error("not a count: " + word);
+    } else if (word.starts_with("--repetitions=")) {
+      options.repetitions = std::atoi(word.c_str() + 14);
+      if (options.repetitions < 1) throw std::runtime_error("not a count: " + word);
+    } else if (word.starts_with("--file-systems=")) {
+      options.file_systems.clear();
+      std::string list = word.substr(15);
+      for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        if (item != "tmpfs" && item != "disk") throw std::runtime_error("no file system " + item);
+        options.file_systems.push_back(item);
+        start = comma + 1;
+      }
+    } else if (!word.starts_with("-") && options.dupezap.empty()) {
+      options.dupezap = word;
+    } else {
+      throw std::runtime_error("unknown argument " + word);
+    }
+  }
+  return options;
+}
+
+std::string ProgramDirectory() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) throw std::runtime_error("cannot find this program's directory");
+  const std::string self(path, static_cast<size_t>(length));
+  return self.substr(0, self.rfind('/'));
+}
+
+double Median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  const size_t middle = samples.size() / 2;
+  return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+}
+
+struct Samples {
+  std::vector<double> wall, user, system;
+  long peak_kb = 0;
+};
+
+class TrashBench {
+ public:
+  TrashBench(std::string tools, std::string dupezap, std::string root, size_t duplicates)
+      : tools_(std::move(tools)), dupezap_(std::move(dupezap)), root_(std::move(root)) {
+    Tool({tools_ + "/make_tree", root_, std::to_string(2 * duplicates), "all"});
+    record_ = ReadTreeRecord(root_);
+    shared_ = DigestOf(ReadSharedNames(root_));
+    // The home trash of every run, on the same file system as the trees.
+    setenv("XDG_DATA_HOME", (root_ + "/DATA").c_str(), 1);
+  }
+
+  // One timed run of `contender`, checked, then the trees made as they were.
+  void Time(Contender contender, Samples& samples) {
+    ChildSpec spec;
+    spec.directory = root_;
+    spec.errors = root_ + "/ERRORS";
+    switch (contender) {
+      case Contender::kDupezapTrash: spec.argv = {dupezap_, "REF", "DEL", "/Y", "--trash"}; break;
+      case Contender::kTrashPut: spec.argv = {"/bin/bash", "-c", kTrashPut}; break;
+      case Contender::kMinimalTrash:
+        spec.argv = {tools_ + "/minimal_trash", "REF", "DEL", "DATA/Trash"};
+        break;
+      case Contender::kDupezapDelete: spec.argv = {dupezap_, "REF", "DEL", "/Y"}; break;
+    }
+    const ChildResult result = RunChild(spec);
+    std::string wrong = result.Succeeded() ? Check(contender) : DescribeEnd(result);
+    if (!wrong.empty()) {
+      throw std::runtime_error(std::string(NameOf(contender)) + " is wrong: " + wrong + "; " +
+                               ReadFile(spec.errors).substr(0, 400));
+    }
+    samples.wall.push_back(result.seconds);
+    samples.user.push_back(result.user_seconds);
+    samples.system.push_back(result.system_seconds);
+    samples.peak_kb = std::max(samples.peak_kb, result.peak_kb);
+    RemoveTree(root_ + "/DATA");
+    Tool({tools_ + "/make_tree", root_, std::to_string(record_.files), "restore"});
+  }
+
+ private:
+  void Tool(const std::vector<std::string>& argv) {
+    ChildSpec spec;
+    spec.argv = argv;
+    const ChildResult result = RunChild(spec);
+    if (!result.Succeeded()) throw std::runtime_error(argv[0] + " failed: " + DescribeEnd(result));
+  }
+
+  std::string Check(Contender contender) {
+    ChildSpec spec;
+    spec.argv = {tools_ + "/check_tree", root_, "deleted"};
+    spec.output = root_ + "/CHECK";
+    if (!RunChild(spec).Succeeded()) return ReadFile(spec.output);
+    if (contender == Contender::kDupezapDelete) return "";
+    const std::string trash = root_ + "/DATA/Trash";
+    if (!(DigestOfDirectory(trash + "/files") == shared_)) return "the trash lacks duplicates";
+    if (FileNames(trash + "/info").size() != shared_.count) return "info files are missing";
+    return "";
+  }
+
+  std::string tools_;
+  std::string dupezap_;
+  std::string root_;
+  TreeRecord record_;
+  NameDigest shared_;
+};
+
+class ScratchDirectory {
+ public:
+  explicit ScratchDirectory(const std::string& place) {
+    std::string pattern = place + "/dupezap-trash-bench.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    try {
+      RemoveTree(path_);
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "trash_bench: %s\n", failure.what());
+    }
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Measures on one file system; false when the bar is missed.
+bool MeasureOn(const Options& options, const std::string& tools, const std::string& dupezap,
+               const std::string& file_system) {
+  const std::string place = file_system == "tmpfs" ? "/dev/shm" : tools + "/..";
+  ScratchDirectory scratch(place);
+  TrashBench bench(tools, dupezap, scratch.path(), options.duplicates);
+  Samples samples[std::size(kContenders)];
+  for (int repetition = 0; repetition < options.repetitions; ++repetition) {
+    for (size_t i = 0; i < std::size(kContenders); ++i) {
+      const size_t at = (i + static_cast<size_t>(repetition)) % std::size(kContenders);
+      std::fprintf(stderr, "measuring %s, %zu duplicates on %s\n", NameOf(kContenders[at]),
+                   options.duplicates, file_system.c_str());
+      bench.Time(kContenders[at], samples[at]);
+    }
+  }
+  const double trash_wall = Median(samples[0].wall);
+  std::printf("\n%zu duplicates into the trash on %s (%s), %d repetitions\n", options.duplicates,
+              file_system.c_str(), place.c_str(), options.repetitions);
+  std::printf("%-20s %9s %9s %9s %8s %14s\n", "program", "wall s", "user s", "sys s", "peak MB",
+              "it/--trash");
+  for (size_t i = 0; i < std::size(kContenders); ++i) {
+    const double wall = Median(samples[i].wall);
+    std::printf("%-20s %9.4f %9.4f %9.4f %8.1f %13.2fx\n", NameOf(kContenders[i]), wall,
+                Median(samples[i].user), Median(samples[i].system),
+                static_cast<double>(samples[i].peak_kb) / 1024.0, wall / trash_wall);
+  }
+  const double ratio = Median(samples[1].wall) / trash_wall;
+  const bool pass = ratio >= kLeastRatioToTrashPut;
+  std::printf("Bar: xargs trash-put / dupezap --trash  %.1fx (at least %.0fx)  %s\n", ratio,
+              kLeastRatioToTrashPut, pass ? "PASS" : "FAIL");
+  std::printf("     xargs trash-put / minimal_trash    %.1fx (the most any program reaches)\n",
+              Median(samples[1].wall) / Median(samples[2].wall));
+  return pass;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options options = ReadOptions(argc, argv);
+    const std::string tools = ProgramDirectory();
+    std::string dupezap = options.dupezap;
+    if (dupezap.empty()) {
+      const char* path = getenv("DUPEZAP");
+      dupezap = path != nullptr && *path != '\0' ? path : tools + "/../main/dupezap";
+    }
+    if (access(dupezap.c_str(), X_OK) != 0) throw std::runtime_error("no program " + dupezap);
+    std::printf("dupezap: %s\nmedian wall, user and system times in seconds, peak resident "
+                "memory in MB;\nit/--trash: the program's median wall time over that of "
+                "dupezap /Y --trash\nxargs trash-put: %s\n",
+                dupezap.c_str(), kTrashPut);
+    bool pass = true;
+    for (const std::string& file_system : options.file_systems) {
+      pass = MeasureOn(options, tools, dupezap, file_system) && pass;
+    }
+    return pass ? 0 : 1;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "trash_bench: %s\n", failure.what());
+    return 2;
+  }
+}

@@ -6,6 +6,7 @@
 // (exit code 1), or through the last-resort report (exit code 255), and must
 // delete nothing once the failing call has been made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iostream>
@@ -306,6 +307,58 @@ TEST(RedirectedOutput, IsWrittenInBlocks) {
             duplicates);
   EXPECT_TRUE(lines.back().ends_with(" 3000 fichier(s) effacé(s).")) << lines.back();
   EXPECT_EQ(tree.Names("del"), std::set<std::string>{"KEEP"});
+}
+
+// Where a file system refuses renameat2 with RENAME_NOREPLACE (EINVAL, as
+// NFS does), the trash moves each file by a hard link under its new name and
+// the removal of the old one: the same file (same inode), never a copy, and
+// a name taken in the trash's files/ is passed over as with the rename.
+TEST(TrashFallbackTest, WithoutRenameWithoutReplacingAHardLinkMovesTheVeryFile) {
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  tree.MakeDir("data");
+  tree.MakeDir("data/Trash");
+  tree.MakeDir("data/Trash/files");
+  tree.Write("data/Trash/files/b", "left there without its info file");
+  std::map<std::string, ino_t> inodes;
+  for (const char* name : {"a", "b", "c"}) {
+    tree.Write(std::string("ref/") + name);
+    tree.Write(std::string("del/") + name, name);
+    struct stat status;
+    ASSERT_EQ(stat(tree.Path(std::string("del/") + name).c_str(), &status), 0);
+    inodes[name] = status.st_ino;
+  }
+  ChildSpec spec;
+  spec.binary = FAULT_BINARY;
+  spec.arguments = {"ref", "del", "/Y", "--trash"};
+  spec.directory = tree.root();
+  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
+                      {"DUPEZAP_FAULT_CALL", "renameat2"},
+                      {"DUPEZAP_FAULT_AT", "1"},
+                      {"DUPEZAP_FAULT_STICKY", "1"},
+                      {"DUPEZAP_FAULT_ERRNO", "22"},  // EINVAL
+                      {"DUPEZAP_FAULT_COUNTS", tree.Path("counts")},
+                      {"XDG_DATA_HOME", tree.Path("data")}};
+  spec.output_file = tree.Path("out");
+  const ChildEnd end = RunChild(spec);
+  const std::string out = ReadFile(tree.Path("out"));
+  EXPECT_EQ(end.exit_code, 0) << out;
+  EXPECT_TRUE(out.ends_with("       3 fichier(s) mis à la corbeille.\n")) << out;
+  EXPECT_TRUE(tree.Names("del").empty());
+  EXPECT_EQ(tree.Names("data/Trash/files"), (std::set<std::string>{"a", "b", "b.2", "c"}));
+  EXPECT_EQ(tree.Names("data/Trash/info"),
+            (std::set<std::string>{"a.trashinfo", "b.2.trashinfo", "c.trashinfo"}));
+  for (const auto& [name, inode] : inodes) {
+    const std::string in_trash = std::string("data/Trash/files/") + (name == "b" ? "b.2" : name);
+    struct stat status;
+    ASSERT_EQ(stat(tree.Path(in_trash).c_str(), &status), 0) << in_trash;
+    EXPECT_EQ(status.st_ino, inode) << name;
+    EXPECT_EQ(status.st_nlink, 1u) << name;
+    EXPECT_EQ(ReadFile(tree.Path(in_trash)), name);
+  }
+  EXPECT_NE(ReadFile(tree.Path("counts")).find("linkat 4\n"), std::string::npos)
+      << ReadFile(tree.Path("counts"));
 }
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.title; }

@@ -1,9 +1,11 @@
 /* A library preloaded into the dupezap binary by the fault tests: it counts
  * the program's calls of openat, fstatat, fstat, getdents64 (through
- * syscall), unlinkat, flock, read and write, and makes a chosen call fail
- * with a chosen errno. It is set up by environment variables:
+ * syscall), unlinkat, flock, read, write, renameat2 and linkat, and makes a
+ * chosen call fail with a chosen errno. It is set up by environment
+ * variables:
  *   DUPEZAP_FAULT_CALL    the call to fail (openat, fstatat, fstat,
- *                         getdents64, unlinkat, flock, read, write)
+ *                         getdents64, unlinkat, flock, read, write,
+ *                         renameat2, linkat)
  *   DUPEZAP_FAULT_AT      which call of it fails, counted from 1
  *   DUPEZAP_FAULT_ERRNO   the errno, by name (EIO, ENOSPC, ...) or number
  *   DUPEZAP_FAULT_STICKY  when set, every later call of it fails as well
@@ -28,10 +30,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-enum Call { kOpenat, kFstatat, kFstat, kGetdents64, kUnlinkat, kFlock, kRead, kWrite, kCalls };
+enum Call {
+  kOpenat, kFstatat, kFstat, kGetdents64, kUnlinkat, kFlock, kRead, kWrite, kRenameat2, kLinkat,
+  kCalls
+};
 
-static const char* const kNames[kCalls] = {"openat",   "fstatat", "fstat", "getdents64",
-                                           "unlinkat", "flock",   "read",  "write"};
+static const char* const kNames[kCalls] = {"openat", "fstatat", "fstat",     "getdents64",
+                                           "unlinkat", "flock", "read",      "write",
+                                           "renameat2", "linkat"};
 
 static long counts[kCalls];
 static int chosen = -1;
@@ -50,6 +56,8 @@ static int (*real_fstat)(int, struct stat*);
 static int (*real_unlinkat)(int, const char*, int);
 static int (*real_flock)(int, int);
 static long (*real_syscall)(long, ...);
+static int (*real_renameat2)(int, const char*, int, const char*, unsigned int);
+static int (*real_linkat)(int, const char*, int, const char*, int);
 
 static int ErrnoByName(const char* text) {
   static const struct {
@@ -79,6 +87,9 @@ static void SetUp(void) {
   real_unlinkat = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
   real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
   real_syscall = (long (*)(long, ...))dlsym(RTLD_NEXT, "syscall");
+  real_renameat2 =
+      (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+  real_linkat = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
   const char* call = getenv("DUPEZAP_FAULT_CALL");
   for (int i = 0; call && i < kCalls; ++i) {
     if (strcmp(call, kNames[i]) == 0) chosen = i;
@@ -190,4 +201,14 @@ long syscall(long number, ...) {
   SetUp();
   if (number == SYS_getdents64 && Fails(kGetdents64, (int)a[0])) return -1;
   return real_syscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+int renameat2(int from, const char* old_name, int to, const char* new_name, unsigned int flags) {
+  if (Fails(kRenameat2, -1)) return -1;
+  return real_renameat2(from, old_name, to, new_name, flags);
+}
+
+int linkat(int from, const char* old_name, int to, const char* new_name, int flags) {
+  if (Fails(kLinkat, -1)) return -1;
+  return real_linkat(from, old_name, to, new_name, flags);
 }

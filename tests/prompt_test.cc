@@ -36,22 +36,26 @@ bool AtQuestion(TmuxScreen& screen) {
 
 // The question for a path of `length` characters ("D\" and the name) at a
 // screen `width` wide: the answer goes right after the "?", or to column 1
-// of the next row when the "?" stands in the last column.
+// of the next row when the "?" stands in the last column. With --trash the
+// question opens with "Mettre à la corbeille " instead of "Effacer ".
 struct PlaceCase {
   int width;
   int path_length;
+  bool trash = false;
 };
 
 class AnswerPlace : public PromptTest, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
-  const auto [width, length] = GetParam();
+  const auto [width, length, trash] = GetParam();
   const std::string name(static_cast<size_t>(length - 2), 'n');
   Duplicates({name});
-  TmuxScreen screen({"ref", "d"}, tree.root(), width, 25);
+  std::vector<std::string> arguments = {"ref", "d"};
+  if (trash) arguments.push_back("--trash");
+  TmuxScreen screen(arguments, tree.root(), width, 25);
   ASSERT_TRUE(screen.WaitFor("?") && screen.WaitFor("Tout)"));
   const int banner_rows = (68 + width - 1) / width;
-  const int question_length = length + 25;
+  const int question_length = length + (trash ? 39 : 25);
   const int last_row = banner_rows + 2 + (question_length - 1) / width;
   const int last_column = (question_length - 1) % width + 1;
   const int row = last_column == width ? last_row + 1 : last_row;
@@ -60,10 +64,17 @@ TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
       << "cursor at " << screen.CursorRow() << "," << screen.CursorColumn();
   ASSERT_TRUE(screen.WaitForKeyboard());
   screen.Type("n");
+  // The character in that column: every character of these rows takes one
+  // column, "à" two bytes.
   auto typed_in_place = [&] {
     const std::vector<std::string> rows = screen.Rows();
-    return rows.size() >= static_cast<size_t>(row) &&
-           rows[row - 1].size() >= static_cast<size_t>(column) && rows[row - 1][column - 1] == 'n';
+    if (rows.size() < static_cast<size_t>(row)) return false;
+    int at_column = 0;
+    for (char c : rows[row - 1]) {
+      if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+      if (++at_column == column) return c == 'n';
+    }
+    return false;
   };
   EXPECT_TRUE(screen.WaitUntil(typed_in_place));
   screen.Keys({"Enter"});
@@ -75,7 +86,9 @@ TEST_P(AnswerPlace, IsRightAfterTheQuestionMark) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnswerPlace,
                          testing::Values(PlaceCase{80, 54}, PlaceCase{80, 55}, PlaceCase{80, 70},
                                          PlaceCase{40, 14}, PlaceCase{40, 15}, PlaceCase{40, 54},
-                                         PlaceCase{40, 55}, PlaceCase{40, 70}));
+                                         PlaceCase{40, 55}, PlaceCase{40, 70},
+                                         PlaceCase{80, 40, true}, PlaceCase{80, 41, true},
+                                         PlaceCase{40, 41, true}, PlaceCase{40, 60, true}));
 
 // What the typed keys make of the answer: whether the file goes, and how
 // often the question or the retyping message is shown.

@@ -25,6 +25,12 @@ namespace {
 const std::string kBanner =
     "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n\n";
 
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // Names of many scripts, blanks, "%" (also before two hexadecimal digits),
 // and a Latin-1 name that is no UTF-8.
 const std::vector<std::string> kNames = {
@@ -206,6 +212,30 @@ TEST_F(TrashTest, TheQuestionAsksToTrashAndTheAnswersSettleAsForADeletion) {
   EXPECT_TRUE(run.out.ends_with("       3 fichier(s) mis à la corbeille.\n")) << run.out;
   EXPECT_EQ(tree_.Names("data/Trash/files").size(), 3u);
   EXPECT_EQ(tree_.Names("data/Trash/info").size(), 3u);
+}
+
+// With --same-content only the files whose bytes are their reference
+// copy's go to the trash, in every mode; the others stay and are counted.
+TEST_F(TrashTest, WithSameContentOnlyIdenticalCopiesGoToTheTrash) {
+  tree_.MakeDir("del");
+  for (const char* name : {"same 1.txt", "same 2.txt", "other.txt"}) {
+    tree_.Write(std::string("ref/") + name, std::string("bytes of ") + name);
+  }
+  tree_.Write("del/same 1.txt", "bytes of same 1.txt");
+  tree_.Write("del/same 2.txt", "bytes of same 2.txt");
+  tree_.Write("del/other.txt", "other bytes");
+  const BinaryRun asked = Run({"ref", "del", "--trash", "--same-content"}, "o\nn\n");
+  EXPECT_EQ(asked.exit_code, 0) << asked.out;
+  EXPECT_EQ(Occurrences(asked.out, "Mettre à la corbeille DEL\\"), 2) << asked.out;
+  EXPECT_EQ(tree_.Names("data/Trash/files").size(), 1u);
+  const BinaryRun run = Run({"--same-content", "ref", "del", "/Y", "--trash"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(run.out.ends_with("       1 fichier(s) mis à la corbeille.\n"
+                                "       1 fichier(s) gardé(s) : contenu différent.\n"))
+      << run.out;
+  EXPECT_EQ(tree_.Names("del"), std::set<std::string>{"other.txt"});
+  EXPECT_EQ(tree_.Names("data/Trash/files"), (std::set<std::string>{"same 1.txt", "same 2.txt"}));
+  EXPECT_EQ(TrashList().size(), 2u);
 }
 
 TEST_F(TrashTest, ListingOnlyWithTrashListsAsListingOnlyDoesAndMakesNoTrash) {

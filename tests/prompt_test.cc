@@ -277,6 +277,38 @@ TEST_F(PromptTest, ClosedTerminalEndsTheRunAtOnce) {
   }
 }
 
+// A run started with the signal of a key ignored (by a shell's trap, or as a
+// background job): the key means nothing at a question, as any key without
+// a meaning (a beep), and the answer after it is read as typed. The shell
+// runs it as a job of its own (set -m), where a stop would stop it.
+struct IgnoredKeyCase {
+  const char* ignored;  // the signals, as trap names them
+  std::string keys;
+};
+
+class IgnoredSignalKey : public PromptTest, public testing::WithParamInterface<IgnoredKeyCase> {};
+
+TEST_P(IgnoredSignalKey, MeansNothingAtAQuestion) {
+  Duplicates({"a"});
+  PtySession session({"ref", "d"}, tree.root(), 25, 80, {},
+                     {"/bin/sh", "-c", std::string("trap '' ") + GetParam().ignored +
+                                           "; set -m; \"$0\" \"$@\""});
+  ASSERT_TRUE(session.WaitForQuestion());
+  const size_t asked = session.output().size();
+  session.Send(GetParam().keys);
+  ASSERT_TRUE(session.WaitForCount("\a", static_cast<int>(GetParam().keys.size())))
+      << session.output().substr(asked);
+  session.Send("o\r");
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+  EXPECT_EQ(session.output().find("*Rupture*"), std::string::npos);
+  EXPECT_FALSE(tree.Exists("d/a"));
+  EXPECT_TRUE(SameSettings(session.Settings(), session.initial_settings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IgnoredSignalKey,
+                         testing::Values(IgnoredKeyCase{"INT QUIT", "\x03\x1c"},
+                                         IgnoredKeyCase{"TSTP", "\x1a"}));
+
 // A terminal that closes while the deletions without asking write their
 // paths to it (and wait for it: nothing reads the terminal) ends the run as
 // SIGHUP does, under a shell that keeps the kernel's SIGHUP to itself too.

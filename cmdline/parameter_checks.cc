@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "cmdline/run_end.h"
 #include "cmdline/show_message.h"
 #include "cmdline/usage_screen.h"
+#include "state/run_end.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "cmdline/show_message.h"
 
-#include "cmdline/run_end.h"
 #include "cmdline/usage_screen.h"
+#include "state/run_end.h"
 
 void ShowMessage(Console& console, const Text& message) {
   if (message.empty()) {

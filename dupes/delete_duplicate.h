@@ -3,7 +3,7 @@
 // trash, and checks that it is gone; counts the outcome.
 #pragma once
 
-#include "dupes/run_context.h"
+#include "state/run_context.h"
 
 // Checks first that the duplicate and its reference copy still stand: when
 // either went, the duplicate is passed over, with nothing printed or

@@ -3,7 +3,7 @@
 // words with which the question and the summary say it.
 #pragma once
 
-#include "dupes/run_context.h"
+#include "state/run_context.h"
 #include "platform/shared/text.h"
 
 enum class DuplicateAction { kList, kDelete, kTrash };

@@ -2,7 +2,7 @@
 // (CurrentName), printed as a deletion without asking prints it.
 #pragma once
 
-#include "dupes/run_context.h"
+#include "state/run_context.h"
 
 // When the duplicate and its reference copy still stand as ordinary files
 // (CheckDuplicate), prints CurrentName on a line of its own and adds 1 to

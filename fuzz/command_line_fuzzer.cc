@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/run_end.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
+#include "state/run_end.h"
 #include "platform/console/display_text.h"
-#include "platform/shared/dos_error.h"
 #include "platform/console/scripted_console.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

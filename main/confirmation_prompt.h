@@ -3,7 +3,7 @@
 // --trash), the answer typed right after the "?".
 #pragma once
 
-#include "dupes/run_context.h"
+#include "state/run_context.h"
 
 // Deletes (answer O), keeps (N), or deletes and stops asking for the rest of
 // the run (T); asks again on any other answer.

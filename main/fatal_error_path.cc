@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "cmdline/run_end.h"
 #include "main/error_text.h"
 #include "main/key_prompt.h"
+#include "state/run_end.h"
 #include "platform/shared/break_request.h"
 
 namespace {

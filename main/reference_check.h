@@ -4,7 +4,7 @@
 // in these directories.
 #pragma once
 
-#include "dupes/run_context.h"
+#include "state/run_context.h"
 
 // Holds the deletion and the reference directory in `run`, and locks them
 // (shared and exclusive, both shared for a run that only lists) for the rest

@@ -3,6 +3,6 @@
 // (with or without asking) or, in a list-only run, shown.
 #pragma once
 
-#include "dupes/run_context.h"
+#include "state/run_context.h"
 
 void ScanDeletionDirectory(RunContext& run);

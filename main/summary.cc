@@ -1,7 +1,7 @@
 #include "main/summary.h"
 
-#include "cmdline/run_end.h"
 #include "dupes/duplicate_action.h"
+#include "state/run_end.h"
 #include "platform/console/number_text.h"
 
 int PrintSummary(RunContext& run) {

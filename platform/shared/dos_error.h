@@ -10,14 +10,23 @@
 #include "platform/shared/source_location.h"
 #include "platform/shared/text.h"
 
-// The error numbers that the program's operations raise.
+// The error numbers of the program's failures, named once: the fatal line's
+// texts (main/error_text.cc) are looked up by these names, one for each.
+//
+// Three are raised by nothing on this host: kOverflow (the counts of a run
+// are 64-bit), kDeviceTimeout and kOutOfPaper (no printer or serial line is
+// written but as the console, whose failures are kDeviceFault and
+// kDeviceIoError). They keep their numbers and texts because the fatal line
+// gives the text of whatever number a failure carries, the test doubles can
+// fail any call with any number, and the device failures are one table that
+// is kept whole.
 enum DosErrorNumber : int16_t {
   kIllegalFunctionCall = 5,
-  kOverflow = 6,
+  kOverflow = 6,  // raised by nothing, see above
   kOutOfStringSpace = 14,
-  kDeviceTimeout = 24,
+  kDeviceTimeout = 24,  // raised by nothing, see above
   kDeviceFault = 25,
-  kOutOfPaper = 27,
+  kOutOfPaper = 27,  // raised by nothing, see above
   kFileNotFound = 53,
   kDeviceIoError = 57,
   kInputPastEnd = 62,

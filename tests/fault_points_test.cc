@@ -12,6 +12,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ struct Scenario {
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> scenarios = {
       {"without asking", {"\\ref", "\\del", "/Y"}, {}, true, {"X", "Y", "Z"}},
+      // Each file holds its name, so that comparing contents reads them.
+      {"same content", {"--same-content", "\\ref", "\\del", "/Y"}, {}, true, {"X", "Y", "Z"}},
       {"answers at the screen", {"\\ref", "\\del"}, {"o", "n", "t"}, false, {"X", "B", "Y", "Z"}},
       {"redirected answers",
        {"\\ref", "\\del"},
@@ -108,8 +112,31 @@ class RecordingFileSystem : public ForwardingFileSystem {
     Note();
     ForwardingFileSystem::MoveToTrash(trash, directory, name);
   }
+  OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override {
+    Note();
+    OpenedFile opened = ForwardingFileSystem::OpenForReading(directory, name);
+    if (opened.reader) {
+      opened.reader = std::make_unique<RecordingReader>(std::move(opened.reader), *this);
+    }
+    return opened;
+  }
 
  private:
+  // Notes each read as the service call it is.
+  class RecordingReader : public FileReader {
+   public:
+    RecordingReader(std::unique_ptr<FileReader> inner, RecordingFileSystem& files)
+        : inner_(std::move(inner)), files_(files) {}
+    std::optional<size_t> Read(char* buffer, size_t size) override {
+      files_.Note();
+      return inner_->Read(buffer, size);
+    }
+
+   private:
+    std::unique_ptr<FileReader> inner_;
+    RecordingFileSystem& files_;
+  };
+
   void Note(bool identifies_deletion = false) {
     if (!record_) return;
     record_->identifies_deletion.push_back(identifies_deletion);
@@ -170,9 +197,11 @@ const char* const kDeletionNames[] = {"A", "X", "B", "Y", "C", "D", "Z", "E"};
 struct ScenarioRun {
   explicit ScenarioRun(const Scenario& scenario)
       : console(80, 25, scenario.redirected, scenario.redirected) {
-    for (const char* name : {"A", "B", "C", "D", "E"}) files.MakeFile(std::string("/ref/") + name);
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+      files.MakeFile(std::string("/ref/") + name, name);
+    }
     for (const char* name : kDeletionNames) {
-      files.MakeFile(std::string("/del/") + name);
+      files.MakeFile(std::string("/del/") + name, name);
     }
     for (const Text& answer : scenario.answers) console.AddInput(answer);
   }

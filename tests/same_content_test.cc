@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/binary_runner.h"
+#include "tests/ordinary_user.h"
 #include "tests/pty_session.h"
 #include "tests/temp_tree.h"
 
@@ -210,7 +211,8 @@ TEST(SameContent, TheOptionStandsAnywhere) {
 
 // As an ordinary user, whom the permission bits stop: a duplicate or a
 // reference copy that cannot be read keeps the duplicate, shown with
-// " [ILLISIBLE]"; the run goes on and ends with 1.
+// " [ILLISIBLE]"; the run goes on and ends with 1. A file that the user may
+// read is compared, whoever owns it.
 TEST(SameContent, FilesThatCannotBeReadAreKeptAndShown) {
   for (const char* mode : {"/Y", "/L"}) {
     TempTree tree;
@@ -224,6 +226,11 @@ TEST(SameContent, FilesThatCannotBeReadAreKeptAndShown) {
     tree.GiveToOrdinaryUser();
     ASSERT_EQ(chmod(tree.Path("del/u").c_str(), 0200), 0);
     ASSERT_EQ(chmod(tree.Path("ref/v").c_str(), 0), 0);
+    // A reference copy of another owner, which the user may read but whose
+    // access time only its owner may keep: it is read all the same.
+    if (RunsAsRoot()) {
+      ASSERT_EQ(chown(tree.Path("ref/a").c_str(), 0, 0), 0);
+    }
     BinaryRun run = RunDupezap({"--same-content", "ref", "del", mode},
                                {.directory = tree.root(), .as_ordinary_user = true});
     EXPECT_EQ(run.exit_code, 1) << run.out;

@@ -27,10 +27,6 @@ bool IsHelpRequest(const RunState& state, const CommandLine& command_line) {
 
 }  // namespace
 
-void ShowExtensionMessage(Console& console) {
-  ShowMessage(console, "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.");
-}
-
 void CheckParameters(RunState& state, Console& console, const CommandLine& command_line) {
   // A mistyped option never lets the run go on without it.
   if (!command_line.unknown_option.empty()) {
@@ -40,11 +36,7 @@ void CheckParameters(RunState& state, Console& console, const CommandLine& comma
   if (command_line.request == HostRequest::kVersion) ShowLines(console, {BannerLine()});
   if (command_line.request == HostRequest::kHelp) ShowHostHelp(console);
   if (IsHelpRequest(state, command_line)) ShowMessage(console, "");
-  state.RefPattern = state.Params[0];
-  state.DelPattern = state.Params[1];
-  if (state.RefPattern.empty() || state.DelPattern.empty()) {
+  if (state.Params[0].empty() || state.Params[1].empty()) {
     ShowMessage(console, "Erreur: Paramètre requis manquant.");
   }
-  // A "." is refused only once it is known not to name a directory.
-  if (state.DelPattern.find('*') != Text::npos) ShowExtensionMessage(console);
 }

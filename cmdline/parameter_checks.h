@@ -6,10 +6,6 @@
 #include "state/run_state.h"
 #include "platform/console/console.h"
 
-// An unknown option, a help or version request, a missing parameter, "*" in
-// the deletion directory. Sets RefPattern and DelPattern from slots 1 and 2.
+// An unknown option, a help or version request, a missing parameter. What
+// the two directory parameters hold is read next, with ReadTypedPaths.
 void CheckParameters(RunState& state, Console& console, const CommandLine& command_line);
-
-// Ends the run with the message for a deletion directory that holds a "*", or
-// a "." while it names no directory.
-[[noreturn]] void ShowExtensionMessage(Console& console);

@@ -8,7 +8,6 @@
 #include "cmdline/usage_screen.h"
 #include "main/fatal_error_path.h"
 #include "main/key_prompt.h"
-#include "main/reference_check.h"
 #include "main/scan_loop.h"
 #include "main/summary.h"
 #include "state/run_context.h"
@@ -22,13 +21,15 @@ int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   const CommandLine command_line = ParseCommandLine(run.state, arguments);
   CheckParameters(run.state, run.console, command_line);
   run.options = command_line.options;
-  NormalizePaths(run.state);
-  CheckDirectories(run);
+  ReadTypedPaths(run);
   run.console.PrintLine(BannerLine());
   run.console.PrintLine("");
   // An output that cannot be written ends the run before any file goes;
   // from here on redirected output is written in blocks.
   run.console.Flush();
+  // What the deletion directory met at the checks is told here, after the
+  // banner and before anything is deleted.
+  if (run.deletion_failure) throw *run.deletion_failure;
   ScanDeletionDirectory(run);
   const int exit_code = PrintSummary(run);
   run.console.Flush();

@@ -7,7 +7,6 @@
 #include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
-#include "platform/shared/dos_error.h"
 
 namespace {
 
@@ -15,7 +14,6 @@ namespace {
 // listing of its own, which abandons a running one. A deletion directory that
 // named nothing at the checks lists nothing: it is never looked up again.
 void ReadDeletionListing(RunContext& run, NameList& names) {
-  if (run.deletion_failure != 0) throw DosError(run.deletion_failure);
   if (!run.deletion) return;
   for (Text name = run.files.ListFirst(run.deletion, run.state.TypedDelPattern); !name.empty();
        name = run.files.ListNext()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "dupes/content_compare.h"
 #include "dupes/reference_names.h"
@@ -12,6 +13,7 @@
 #include "state/run_state.h"
 #include "platform/console/console.h"
 #include "platform/files/file_system.h"
+#include "platform/shared/dos_error.h"
 
 struct RunContext {
   RunContext(FileSystem& file_system, Console& console_services)
@@ -24,10 +26,11 @@ struct RunContext {
   // nullptr when the deletion directory named nothing at the checks: its
   // listing is then empty for the whole run.
   std::shared_ptr<HeldDirectory> deletion;
-  // The error that resolving, identifying or locking the deletion directory
-  // met (a malformed path, a drive that does not exist, a refused access),
-  // raised when the scan lists it, after the banner; 0 for none.
-  int16_t deletion_failure = 0;
+  // The failure that resolving, identifying or locking the deletion
+  // directory met (a malformed path, a drive that does not exist, a refused
+  // access), kept as it was raised and raised again after the banner, before
+  // the scan lists that directory.
+  std::optional<DosError> deletion_failure;
   // The trash that duplicates go to with --trash, found at the first one.
   std::shared_ptr<HeldTrash> trash;
   ReferenceNames references;

@@ -361,6 +361,99 @@ TEST(TrashFallbackTest, WithoutRenameWithoutReplacingAHardLinkMovesTheVeryFile) 
       << ReadFile(tree.Path("counts"));
 }
 
+// A run with --trash whose system calls fail in turn (the trash's own
+// included: the info file's opening and writing, the rename, the removal
+// of an info file whose rename failed): it ends through the fatal line (or,
+// for an absent entry, goes on), never deletes a duplicate for good, and
+// leaves the trash with whole entries only, each file gone from the
+// deletion directory in it with its bytes.
+TEST(TrashFaultBinaryTest, EachFailingCallLeavesOnlyWholeEntriesAndDeletesNothing) {
+  const char* const calls[] = {"openat", "fstatat", "fstat",     "getdents64",
+                               "write",  "unlinkat", "renameat2"};
+  const char* const errnos[] = {"EIO", "EACCES", "ENOSPC", "EROFS", "ENOENT"};
+  // An entry taken as absent (ENOENT) may also leave the reference not found
+  // (exit code 2), as in a run without --trash.
+  const auto go = [](const Environment& faults, std::map<std::string, long>* counts,
+                     bool absent = false) {
+    TempTree tree;
+    tree.MakeDir("ref");
+    tree.MakeDir("del");
+    tree.MakeDir("data");
+    for (const std::string& name : kDuplicates) tree.Write("ref/" + name);
+    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E"}) {
+      tree.Write(std::string("del/") + name, std::string("bytes of ") + name);
+    }
+    ChildSpec spec;
+    spec.binary = FAULT_BINARY;
+    spec.arguments = {"ref", "del", "/Y", "--trash"};
+    spec.directory = tree.root();
+    spec.environment = faults;
+    spec.environment.emplace_back("LD_PRELOAD", FAULT_PRELOAD);
+    spec.environment.emplace_back("DUPEZAP_FAULT_LOG", tree.Path("fault.log"));
+    spec.environment.emplace_back("DUPEZAP_FAULT_COUNTS", tree.Path("counts"));
+    spec.environment.emplace_back("XDG_DATA_HOME", tree.Path("data"));
+    spec.output_file = tree.Path("out");
+    const ChildEnd end = RunChild(spec);
+    const std::vector<std::string> out = Lines(ReadFile(tree.Path("out")));
+    const std::string last = out.empty() ? "" : out.back();
+    std::string wrong;
+    if (end.exit_code != 0 && !(end.exit_code == 1 && last.starts_with("ERREUR FATALE: ")) &&
+        !(absent && end.exit_code == 2)) {
+      wrong += "ended with " + std::to_string(end.exit_code) + ", last line \"" + last + "\"; ";
+    }
+    for (const std::string& line : Lines(ReadFile(tree.Path("fault.log")))) {
+      if (line.starts_with("unlink ") && !line.ends_with(".trashinfo")) {
+        wrong += "deleted for good: " + line + "; ";
+      }
+    }
+    std::set<std::string> files;
+    std::set<std::string> infos;
+    if (tree.Exists("data/Trash/files")) files = tree.Names("data/Trash/files");
+    if (tree.Exists("data/Trash/info")) {
+      for (const std::string& info : tree.Names("data/Trash/info")) {
+        infos.insert(info.substr(0, info.size() - std::string(".trashinfo").size()));
+      }
+    }
+    if (files != infos) wrong += "entries not whole; ";
+    const std::set<std::string> left = tree.Names("del");
+    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E"}) {
+      if (left.contains(name)) continue;
+      if (ReadFile(tree.Path(std::string("data/Trash/files/") + name)) !=
+          std::string("bytes of ") + name) {
+        wrong += std::string(name) + " went, not into the trash; ";
+      }
+    }
+    if (tree.Names("ref").size() != kDuplicates.size()) wrong += "the reference changed; ";
+    if (counts != nullptr) {
+      std::istringstream in(ReadFile(tree.Path("counts")));
+      std::string call;
+      long count;
+      while (in >> call >> count) (*counts)[call] = count;
+    }
+    return wrong;
+  };
+  std::map<std::string, long> counts;
+  ASSERT_EQ(go({}, &counts), "");
+  ASSERT_GT(counts["renameat2"], 0);
+  int injected = 0;
+  int survived = 0;
+  for (const char* call : calls) {
+    for (long k = 1; k <= counts[call]; ++k) {
+      for (const char* e : errnos) {
+        const std::string wrong = go({{"DUPEZAP_FAULT_CALL", call},
+                                      {"DUPEZAP_FAULT_AT", std::to_string(k)},
+                                      {"DUPEZAP_FAULT_ERRNO", e}},
+                                     nullptr, std::string(e) == "ENOENT");
+        ++injected;
+        EXPECT_EQ(wrong, "") << call << " #" << k << " " << e;
+        if (wrong.empty()) ++survived;
+      }
+    }
+  }
+  std::cout << "[figures] binary, into the trash: failure points injected " << injected
+            << ", survived " << survived << "\n";
+}
+
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.title; }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FaultBinaryTest, testing::ValuesIn(kScenarios),

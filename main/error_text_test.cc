@@ -26,6 +26,7 @@ TEST(ErrorText, GivesTheCatalogueTexts) {
       {70, "Accès refusé"},
       {71, "Disque non prêt"},
       {72, "Disque défectueux"},
+      {74, "Mise à la corbeille impossible"},
       {75, "Erreur de chemin/d'accès au fichier"},
   };
   for (const auto& [number, text] : cases) EXPECT_EQ(ErrorText(number), text) << number;

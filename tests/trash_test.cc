@@ -321,6 +321,20 @@ TEST_F(TrashTest, ABindMountInsideTheSameFileSystemHasATopDirectoryOfItsOwn) {
   EXPECT_FALSE(tree_.Exists("mnt/.Trash-0"));
 }
 
+// The same with the home trash's file system: seen through a bind mount,
+// the deletion directory is on another mount, where a rename into the home
+// trash would fail, and the trash at the top of that mount serves.
+TEST_F(TrashTest, ABindMountOfTheHomeFileSystemUsesTheTrashAtItsTop) {
+  tree_.MakeDir("real");
+  tree_.MakeDir("view");
+  const MountPoint bind = MountPoint::Bind(root_ + "/real", root_ + "/view");
+  MakeDuplicates("view/del", {"x.txt"});
+  const BinaryRun run = Run({"ref", "view/del", "/Y", "--trash"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(ReadFile(root_ + "/view/.Trash-0/files/x.txt"), "copy of x.txt");
+  EXPECT_FALSE(tree_.Exists("data/Trash"));
+}
+
 TEST_F(TrashTest, AReadOnlyMountEndsTheRunAndKeepsTheFile) {
   tree_.MakeDir("mnt");
   const MountPoint mount = MountPoint::Tmpfs(root_ + "/mnt");

@@ -8,6 +8,12 @@
 
 namespace {
 
+// A rename works only within one mount: two mounts of one file system (a
+// bind mount) are two places, where the host tells mounts apart.
+bool SameMount(const HostDirectoryStatus& a, const HostDirectoryStatus& b) {
+  return a.device == b.device && a.mount == b.mount;
+}
+
 // Why a trash could not be used, as the fatal line says it.
 Text CauseOfError(int error) {
   switch (error) {
@@ -73,18 +79,18 @@ int OpenHostPath(Host& host, const std::string& path, std::unique_ptr<HostDirect
   return root->OpenDirectory(start == std::string::npos ? "." : path.substr(start), out);
 }
 
-// The device that the home trash is on: its own, or, while it does not
-// exist yet, that of the nearest folder above it that does. A failure other
-// than a missing folder ends the search for a trash, so that no other trash
-// is taken for a home trash that could not be looked at.
-uint64_t DeviceOfHomeTrash(Host& host, const std::string& trash_path) {
+// Where the home trash stands (device and mount): its own place, or, while
+// it does not exist yet, that of the nearest folder above it that does. A
+// failure other than a missing folder ends the search for a trash, so that
+// no other trash is taken for a home trash that could not be looked at.
+HostDirectoryStatus PlaceOfHomeTrash(Host& host, const std::string& trash_path) {
   std::string path = trash_path;
   for (;;) {
     std::unique_ptr<HostDirectory> directory;
     int error = OpenHostPath(host, path, directory);
     HostDirectoryStatus status;
     if (error == 0) error = directory->Describe(status);
-    if (error == 0) return status.device;
+    if (error == 0) return status;
     if (error != ENOENT || path == "/") ThrowTrashError(error, trash_path);
     const size_t slash = path.find_last_of('/');
     path = slash == 0 ? "/" : path.substr(0, slash);
@@ -124,9 +130,6 @@ std::shared_ptr<HostTrash> HomeTrash(Host& host, const std::string& trash_path,
   return TrashIn(*trash, trash_path, std::move(prefix));
 }
 
-bool SameMount(const HostDirectoryStatus& a, const HostDirectoryStatus& b) {
-  return a.device == b.device && a.mount == b.mount;
-}
 
 // The top directory of the mount that `start` is on: the highest folder
 // above it, reached by "..", that is still on the same mount.
@@ -217,7 +220,7 @@ std::shared_ptr<HostTrash> OpenTrashFor(Host& host, ResolvedDirectory& directory
   const HostUser user = host.User();
   if (!user.data_home.empty()) {
     const std::string home_trash = Joined(user.data_home, "Trash");
-    if (DeviceOfHomeTrash(host, home_trash) == status.device) {
+    if (SameMount(PlaceOfHomeTrash(host, home_trash), status)) {
       return HomeTrash(host, home_trash, directory_path);
     }
   }

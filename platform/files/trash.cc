@@ -28,8 +28,11 @@ Text CauseOfError(int error) {
     case ENAMETOOLONG: return "nom trop long";
     case ENOENT: return "chemin introuvable";
     case EIO: return "erreur d'E/S du périphérique";
-    default: return "erreur système " + std::to_string(error);
+    default: break;
   }
+  Text cause = "erreur système ";
+  cause += std::to_string(error);
+  return cause;
 }
 
 // DosError 74: "(cause) - trash directory tried".
@@ -198,7 +201,8 @@ std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t 
   if (std::unique_ptr<HostDirectory> shared = SharedTrash(*top, uid, shared_location)) {
     return TrashIn(*shared, shared_location, std::move(prefix));
   }
-  const std::string own_name = ".Trash-" + std::to_string(uid);
+  std::string own_name = ".Trash-";
+  own_name += std::to_string(uid);
   const std::string location = Joined(top_path, own_name);
   std::unique_ptr<HostDirectory> own;
   if (const int error = OpenOrMake(*top, own_name, own)) ThrowTrashError(error, location);

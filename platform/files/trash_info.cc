@@ -32,7 +32,11 @@ std::string PercentEncoded(std::string_view bytes) {
 }
 
 std::string TrashEntryName(std::string_view name, uint64_t attempt) {
-  const std::string suffix = attempt <= 1 ? std::string() : "." + std::to_string(attempt);
+  std::string suffix;
+  if (attempt > 1) {
+    suffix = ".";
+    suffix += std::to_string(attempt);
+  }
   const size_t room = kLongestName - kInfoSuffix.size() - suffix.size();
   if (name.size() > room) {
     size_t cut = room;

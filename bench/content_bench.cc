@@ -14,8 +14,9 @@
 // faster than the cmp loop on the small set, peak memory at most 2 MB above
 // the run without the option. The options may also come from the
 // environment (BENCH_FILE_SYSTEMS, BENCH_CONTENT_SETS, BENCH_REPETITIONS,
-// BENCH_LARGE_PAIRS). Exit code 1 when a limit is missed, 2 when the
-// benchmark cannot run.
+// BENCH_LARGE_PAIRS); bench/run --only=content passes its --content-*
+// options here without that prefix. Exit code 1 when a limit is missed, 2
+// when the benchmark cannot run.
 #include <stdlib.h>
 #include <unistd.h>
 

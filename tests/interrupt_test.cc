@@ -6,6 +6,7 @@
 // print, and leave the terminal as it found it.
 // RELIABILITY_INTERRUPTS (runs of each kind) and RELIABILITY_DUPLICATES
 // (duplicates of the /Y run) make the runs more or longer.
+// Runs that compare contents are broken into in the same way.
 // Then stop requests while the output takes nothing (a pipe nobody reads, a
 // terminal paused by Ctrl+S or never read): the run ends by the signal and
 // deletes nothing more; and signals ignored when the run starts (nohup, a
@@ -567,6 +568,87 @@ TEST(InterruptTest, BreaksWhileTrashingLeaveOnlyWholeEntriesInTheTrash) {
   }
   std::cout << "[figures] trash runs interrupted " << kRuns << ", survived " << survived << ", "
             << whole_entries << " whole entries checked\n";
+}
+
+// Runs with --same-content and /Y, stopped by each break signal at a random
+// moment while they read and compare: the run ends by the signal after
+// "*Rupture*", every path shown went, at most one more, and only copies
+// whose bytes agree with their reference copies ever go.
+TEST(InterruptTest, BreaksWhileComparingKeepEveryPromise) {
+  const int runs = Setting("RELIABILITY_INTERRUPTS", 6);
+  constexpr int kPairs = 800;
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  // Pairs S agree; pairs T differ in their last byte.
+  const auto contents = [](int i) { return std::string(48 * 1024, static_cast<char>('a' + i % 26)); };
+  for (int i = 0; i < kPairs; ++i) {
+    tree.Write("ref/" + Name("S", i), contents(i));
+    tree.Write("del/" + Name("S", i), contents(i));
+    tree.Write("ref/" + Name("T", i), contents(i));
+    tree.Write("del/" + Name("T", i), contents(i) + "x");
+  }
+  const auto gone = [&] {
+    const std::set<std::string> left = tree.Names("del");
+    std::set<std::string> names;
+    for (int i = 0; i < kPairs; ++i) {
+      for (const char* kind : {"S", "T"}) {
+        if (!left.contains(Name(kind, i))) names.insert(Name(kind, i));
+      }
+    }
+    return names;
+  };
+  const auto refill = [&](const std::set<std::string>& names) {
+    for (const std::string& name : names) {
+      tree.Write("del/" + name, contents(std::atoi(name.c_str() + 1)));
+    }
+  };
+  const std::string output = tree.Path("out");
+  ChildSpec spec;
+  spec.binary = DupezapPath();
+  spec.arguments = {"--same-content", "ref", "del", "/Y"};
+  spec.directory = tree.root();
+  spec.output_file = output;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunChild(spec).exit_code, 0);
+  const auto window = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(gone().size(), static_cast<size_t>(kPairs));
+  refill(gone());
+
+  int survived = 0;
+  for (int run = 0; run < runs; ++run) {
+    const int signal_number = kBreakSignals[run % 3];
+    unlink(output.c_str());
+    Child child(spec);
+    ASSERT_TRUE(WaitForOutput(output, child)) << "run " << run << " wrote nothing";
+    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
+                       std::uniform_real_distribution<double>(0.0, 0.6)(Random());
+    std::this_thread::sleep_for(delay);
+    child.Signal(signal_number);
+    const ChildEnd end = child.Wait();
+    const std::string what = "run " + std::to_string(run) + ", signal " +
+                             std::to_string(signal_number) + " after " +
+                             std::to_string(delay.count()) + " us";
+    const std::string out = ReadFile(output);
+    if (end.exit_code != 0) {
+      EXPECT_EQ(end.signal, signal_number) << what;
+      EXPECT_TRUE(out.ends_with("*Rupture*")) << what;
+    }
+    const std::set<std::string> went = gone();
+    const std::set<std::string> printed = PrintedPaths(out);
+    size_t unprinted = 0;
+    for (const std::string& name : went) {
+      EXPECT_EQ(name[0], 'S') << what << name;
+      unprinted += !printed.contains(name);
+    }
+    for (const std::string& name : printed) EXPECT_TRUE(went.contains(name)) << what << name;
+    EXPECT_LE(unprinted, 1u) << what;
+    EXPECT_EQ(tree.Names("ref").size(), static_cast<size_t>(2 * kPairs)) << what;
+    if (!testing::Test::HasFailure()) ++survived;
+    refill(went);
+  }
+  std::cout << "[figures] interrupts sent to runs comparing contents " << runs << ", survived "
+            << survived << "\n";
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${DUPEZAP_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The completion that the package installs is loaded by bash-completion.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+# What --trash puts in the trash is listed and restored from a shell with
+# trash-cli.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS trash-cli)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -517,19 +517,20 @@ TrashContents ReadTrash(const TempTree& tree) {
   return contents;
 }
 
-// Runs with --trash and without questions at a terminal, stopped by SIGINT
-// or SIGTERM at a random moment: the trash holds only whole entries (each
+// Runs with --trash and without questions at a terminal (30, or
+// RELIABILITY_INTERRUPTS when that is more), stopped by SIGINT or SIGTERM at
+// a random moment: the trash holds only whole entries (each
 // file in files/ with its complete info file, no info file alone), every
 // duplicate gone is in the trash with its bytes, and every path shown went.
 TEST(InterruptTest, BreaksWhileTrashingLeaveOnlyWholeEntriesInTheTrash) {
-  constexpr int kRuns = 30;
+  const int runs = std::max(30, Setting("RELIABILITY_INTERRUPTS", 30));
   LoadedTree loaded(1500);
   const TempTree& tree = loaded.tree();
   tree.MakeDir("data");
   const Environment environment = {{"XDG_DATA_HOME", tree.root() + "/data"}};
   int survived = 0;
   int whole_entries = 0;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const int signal_number = run % 2 == 0 ? SIGINT : SIGTERM;
     const std::string what = "run " + std::to_string(run) + ", signal " +
                              std::to_string(signal_number);
@@ -566,8 +567,8 @@ TEST(InterruptTest, BreaksWhileTrashingLeaveOnlyWholeEntriesInTheTrash) {
     }
     std::filesystem::remove_all(tree.Path("data/Trash"));
   }
-  std::cout << "[figures] trash runs interrupted " << kRuns << ", survived " << survived << ", "
-            << whole_entries << " whole entries checked\n";
+  std::cout << "[figures] interrupts sent to /Y --trash runs at the terminal " << runs
+            << ", survived " << survived << ", " << whole_entries << " whole entries checked\n";
 }
 
 // Runs with --same-content and /Y, stopped by each break signal at a random

@@ -558,9 +558,12 @@ std::vector<std::string> Layout(const std::string& text, int width, size_t befor
 bool ShowsLast(const std::vector<std::string>& rows, int cursor_row, int cursor_column,
                const std::string& question, const std::string& answer, size_t cursor,
                int width) {
+  // The question's first word opens its first row: "Effacer ", or "Mettre "
+  // for the trash's question.
+  const std::string opening = question.substr(0, question.find(' ') + 1);
   size_t start = rows.size();
   for (size_t i = rows.size(); i-- > 0;) {
-    if (rows[i].starts_with("Effacer ")) {
+    if (rows[i].starts_with(opening)) {
       start = i;
       break;
     }
@@ -723,6 +726,39 @@ TEST_P(NewWindowSize, ShowsTheQuestionAgain) {
 INSTANTIATE_TEST_SUITE_P(Names, NewWindowSize,
                          testing::Values(std::string(52, 'n'),
                                          "\u65E5\u672C" + std::string(48, 'n')));
+
+// The trash's question, of 79 columns with its "à" of two bytes, is laid out
+// anew at each width as the deletion's is, the answer typed so far behind it.
+TEST_F(PromptTest, TheTrashQuestionIsShownAgainAtANewWidth) {
+  const std::string name(38, 'n');
+  Duplicates({name});
+  const std::string question = "Mettre à la corbeille D\\" + name + kQuestionEnd;
+  const std::string opening = "Mettre à la corbeille ";
+  const int height = 60;
+  TmuxScreen screen({"ref", "d", "--trash"}, tree.root(), 80, height);
+  ASSERT_TRUE(AtQuestion(screen));
+  screen.Type("xn");
+  screen.Keys({"Home"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "xn", 0, 80); }))
+      << Dump(screen.Rows());
+  int shown = 1;
+  for (int width : {40, 200, 80}) {
+    screen.Resize(width, height);
+    ++shown;
+    EXPECT_TRUE(screen.WaitUntil([&] {
+      return RowsBeginning(screen.Rows(), opening) == shown &&
+             ShowsLast(screen, question, "xn", 0, width);
+    })) << width << "\n" << Dump(screen.Rows());
+  }
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Keys({"DC"});
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "n", 0, 80); }))
+      << Dump(screen.Rows());
+  screen.Keys({"Enter"});
+  EXPECT_TRUE(screen.WaitFor("Ancun doublon"));
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_TRUE(tree.Exists("d/" + name));
+}
 
 // The same resizes on a terminal that does not reflow its lines, as xterm or
 // the Linux console: what the program wrote, replayed on such a terminal

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
 
 namespace {
@@ -51,13 +52,16 @@ void MakeRunAndRaw() {
 
 bool InForeground() { return tcgetpgrp(terminal.fd) == getpgrp(); }
 
-// TCSADRAIN, not TCSAFLUSH: keys typed ahead stay for the line editor.
+// TCSADRAIN, not TCSAFLUSH: keys typed ahead stay for the line editor. Once
+// a break has been noticed the run is ending and does not wait for output
+// that a terminal paused by Ctrl+S may never send: TCSANOW (the output is
+// already processed, so settings put in place early change nothing of it).
 // SIGTTOU must be held, so that a run gone to the background may still give
 // the terminal back.
 bool Set(const struct termios& settings) {
   int result;
   do {
-    result = tcsetattr(terminal.fd, TCSADRAIN, &settings);
+    result = tcsetattr(terminal.fd, BreakNoticed() ? TCSANOW : TCSADRAIN, &settings);
   } while (result != 0 && errno == EINTR);
   return result == 0;
 }

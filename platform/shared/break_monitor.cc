@@ -16,7 +16,7 @@ namespace {
 
 volatile sig_atomic_t pending_break = 0;
 // A break request has been acted on (CheckBreak threw it).
-bool break_taken = false;
+volatile sig_atomic_t break_taken = 0;
 
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 // The break signals that the handler records, one bit each.
@@ -42,7 +42,7 @@ void SetAction(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void InstallBreakMonitor() {
-  break_taken = false;
+  break_taken = 0;
   caught_breaks = 0;
   for (int signal_number : kBreakSignals) {
     struct sigaction found = {};
@@ -59,7 +59,7 @@ bool BreakSignalCaught(int signal_number) {
 
 int PendingBreak() { return pending_break; }
 
-bool BreakNoticed() { return pending_break != 0 || break_taken; }
+bool BreakNoticed() { return pending_break != 0 || break_taken != 0; }
 
 void RequestBreak(int signal_number) { pending_break = signal_number; }
 
@@ -67,7 +67,7 @@ void CheckBreak() {
   int signal_number = pending_break;
   if (signal_number == 0) return;
   pending_break = 0;
-  break_taken = true;
+  break_taken = 1;
   DiscardTypeAhead();
   throw BreakRequest(signal_number);
 }

@@ -57,6 +57,13 @@ class Console {
   virtual bool OutputRedirected() = 0;
   virtual bool InputRedirected() = 0;
 
+  // Puts a question and gives its answer: prints `question` as a line, puts
+  // the screen cursor right after its last character, wherever on the screen
+  // that line ended, and reads the answer typed there as ReadAnswer does
+  // (read_answer.h). Built on the calls of this interface, so that every
+  // console follows the same rules (read_answer.cc).
+  Text Ask(const Text& question);
+
   // The key prompt's wait: discards keys typed ahead, waits for one key (not
   // echoed), discards again.
   virtual void WaitForKey() = 0;

@@ -1,5 +1,6 @@
-// Reads one answer item from the console: the first character of the first
-// item of a typed line.
+// The answer to a question: the first character of the first item of a
+// typed line, read from the console behind the question (Console::Ask puts
+// the question and reads its answer).
 #pragma once
 
 #include <optional>

@@ -39,4 +39,33 @@ TEST(ReadAnswer, AsksForTheLineAgainAfterTwoItems) {
   EXPECT_EQ(console.questions(), (std::vector<Text>{"q ?", "q ?"}));
 }
 
+// The question's line, then the cursor right after its last character
+// wherever on the screen that line ended: in place already when the line
+// ends in the last column, left alone when the output is redirected.
+TEST(ConsoleAsk, ReadsTheAnswerRightAfterTheQuestion) {
+  struct Case {
+    int width;
+    bool output_redirected;
+    Text question;
+    std::vector<std::pair<int, int>> moves;
+  };
+  const std::vector<Case> cases = {
+      {40, false, "abc ?", {{1, 6}}},
+      {40, false, std::string(39, 'q'), {{1, 40}}},
+      {40, false, std::string(40, 'q'), {}},
+      {40, false, std::string(41, 'q'), {{2, 2}}},
+      {40, false, std::string(38, 'q') + "日", {}},
+      {40, false, std::string(39, 'q') + "日", {{2, 3}}},
+      {40, true, "abc ?", {}},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console(c.width, 25, c.output_redirected);
+    console.AddInput(" oui");
+    EXPECT_EQ(console.Ask(c.question), "o") << c.question;
+    EXPECT_EQ(console.cursor_moves(), c.moves) << c.question;
+    EXPECT_EQ(console.questions(), std::vector<Text>{c.question});
+    EXPECT_EQ(console.OutputLines(), (std::vector<Text>{c.question, " oui"}));
+  }
+}
+
 }  // namespace

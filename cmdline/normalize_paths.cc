@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cmdline/show_message.h"
+#include "dupes/reference_names.h"
 #include "platform/files/dos_path.h"
 #include "platform/files/wildcard_match.h"
 #include "platform/shared/dos_error.h"
@@ -104,7 +105,11 @@ void HoldReference(RunContext& run) {
   const RunState& state = run.state;
   run.reference = HoldReferenceNamedAsDirectory(run);
   if (!run.reference) run.reference = run.files.HoldDirectory(state.TypedRefPattern);
-  if (!run.reference || run.files.ListFirst(run.reference, state.TypedRefPattern).empty()) {
+  // The one reading of the reference listing, which the lookups then use.
+  if (run.reference) {
+    ReadReferenceListing(run.references, run.files, run.reference, state.TypedRefPattern);
+  }
+  if (!run.reference || run.references.NameCache.size() == 0) {
     ShowMessage(run.console, "Erreur: chemin introuvable - " + state.RefPattern);
   }
 }

@@ -6,34 +6,33 @@
 
 namespace {
 
-bool StillThere(RunContext& run, std::string_view name) {
-  return run.files.StateOf(*run.deletion, name) != FileState::kNone;
-}
+enum class Removal {
+  kGone,        // removed: the name no longer stands
+  kWentBefore,  // the file went between the check and the removal
+  kStays,       // the host reported the removal done, and the name stands
+};
 
 // The removal (or the move into the trash) fails with "not found" also when
 // the file went away since the check; only the file still standing makes it
 // a failure.
-bool Remove(RunContext& run, std::string_view name) {
+Removal Remove(RunContext& run, std::string_view name) {
   try {
-    TakeAway(run, name);
-    return true;
+    return TakeAway(run, name) ? Removal::kGone : Removal::kStays;
   } catch (const DosError& failure) {
-    if (failure.number() != kFileNotFound || StillThere(run, name)) throw;
-    return false;
+    if (failure.number() != kFileNotFound ||
+        run.files.StateOf(*run.deletion, name) != FileState::kNone) {
+      throw;
+    }
+    return Removal::kWentBefore;
   }
-}
-
-// A file that went is shown as a run without questions shows it (a question
-// already showed it) and counted.
-void CountDeleted(RunContext& run) {
-  if (DeletesWithoutAsking(run.state)) run.console.PrintLine(run.state.CurrentName);
-  ++run.state.DeletedCount;
 }
 
 }  // namespace
 
 // A case twin of the deleted file (a.txt beside A.TXT) is another file: only
-// the very name deleted still standing makes the deletion a failure.
+// the very name deleted still standing makes the deletion a failure. Nothing
+// that can fail stands between a removal and its line, so that a file
+// removed is shown before any fatal line.
 void DeleteDuplicate(RunContext& run) {
   RunState& state = run.state;
   const std::string_view name = CurrentBareName(state);
@@ -41,20 +40,18 @@ void DeleteDuplicate(RunContext& run) {
   if (duplicate == FileState::kNone) return;
   // Refused here, since the host lets a privileged user remove it anyway.
   if (duplicate == FileState::kReadOnly) throw DosError(kPathFileAccessError);
-  if (!Remove(run, name)) return;
-  bool still_there = false;
-  try {
-    still_there = StillThere(run, name);
-  } catch (...) {
-    // The host removed it: whatever ends the run here, the file is shown
-    // before the run's last line.
-    CountDeleted(run);
-    throw;
+  switch (Remove(run, name)) {
+    case Removal::kWentBefore:
+      return;
+    case Removal::kStays:
+      run.console.PrintLine(state.CurrentName + " [ERREUR]");
+      ++state.ErrorCount;
+      return;
+    case Removal::kGone:
+      // A question already showed the file; a run without questions shows
+      // it now.
+      if (DeletesWithoutAsking(state)) run.console.PrintLine(state.CurrentName);
+      ++state.DeletedCount;
+      return;
   }
-  if (still_there) {
-    run.console.PrintLine(state.CurrentName + " [ERREUR]");
-    ++state.ErrorCount;
-    return;
-  }
-  CountDeleted(run);
 }

@@ -1,6 +1,7 @@
 // Deletes the duplicate in hand (its full path in CurrentName) from the held
 // deletion directory, by its bare name, or with --trash moves it into the
-// trash, and checks that it is gone; counts the outcome.
+// trash; the removal or the move itself tells whether it is gone. Counts the
+// outcome.
 #pragma once
 
 #include "state/run_context.h"
@@ -9,6 +10,7 @@
 // either went, the duplicate is passed over, with nothing printed or
 // counted. A read-only duplicate ends the run with DosError 75. Otherwise on
 // return either the file is gone and DeletedCount grew by 1 (its path is
-// printed when deleting without asking), or it is still there: its path and
-// " [ERREUR]" are printed and ErrorCount grew by 1.
+// printed when deleting without asking), or the host reported the removal
+// done while the name still stands: its path and " [ERREUR]" are printed and
+// ErrorCount grew by 1.
 void DeleteDuplicate(RunContext& run);

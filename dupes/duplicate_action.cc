@@ -18,11 +18,9 @@ Text SettledCountWords(DuplicateAction action) {
   return " fichier(s) effacé(s).";
 }
 
-void TakeAway(RunContext& run, std::string_view name) {
-  if (ActionOf(run) != DuplicateAction::kTrash) {
-    run.files.RemoveFile(*run.deletion, name);
-    return;
-  }
+bool TakeAway(RunContext& run, std::string_view name) {
+  if (ActionOf(run) != DuplicateAction::kTrash) return run.files.RemoveFile(*run.deletion, name);
   if (!run.trash) run.trash = run.files.OpenTrash(*run.deletion);
   run.files.MoveToTrash(*run.trash, *run.deletion, name);
+  return true;
 }

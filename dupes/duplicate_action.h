@@ -21,5 +21,7 @@ Text SettledCountWords(DuplicateAction action);
 
 // Takes the duplicate `name` out of the held deletion directory: for good,
 // or into the trash of its file system, found at the first file it takes.
+// True when the name is gone (a move that succeeded has taken it away);
+// false when the host reports a removal done while the name still stands.
 // Fails as FileSystem::RemoveFile or FileSystem::MoveToTrash fails.
-void TakeAway(RunContext& run, std::string_view name);
+bool TakeAway(RunContext& run, std::string_view name);

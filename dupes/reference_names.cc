@@ -1,7 +1,5 @@
 #include "dupes/reference_names.h"
 
-namespace {
-
 void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
                           const std::shared_ptr<HeldDirectory>& directory,
                           const Text& ref_pattern) {
@@ -11,8 +9,6 @@ void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
   }
   references.built = true;
 }
-
-}  // namespace
 
 int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
                         const std::shared_ptr<HeldDirectory>& directory,

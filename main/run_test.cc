@@ -79,10 +79,11 @@ class RemovingAtFirstDeletion : public ForwardingFileSystem {
  public:
   RemovingAtFirstDeletion(MemoryFileSystem& inner, std::string victim)
       : ForwardingFileSystem(static_cast<FileSystem&>(inner)), inner_(inner), victim_(std::move(victim)) {}
-  void RemoveFile(HeldDirectory& directory, std::string_view name) override {
-    ForwardingFileSystem::RemoveFile(directory, name);
+  bool RemoveFile(HeldDirectory& directory, std::string_view name) override {
+    const bool gone = ForwardingFileSystem::RemoveFile(directory, name);
     if (!victim_.empty()) inner_.Remove(victim_);
     victim_.clear();
+    return gone;
   }
 
  private:
@@ -289,8 +290,8 @@ TEST_F(RunTest, RedirectedOutputLeavesTheCursorAlone) {
 // and other names: each directory is opened and read as often whatever it
 // holds; a name that is no duplicate costs no host call beyond its entry; a
 // duplicate costs a status of it and of its reference copy before each
-// question, deletion or listed line, and a deletion its removal and the
-// status that shows the file gone.
+// question, deletion or listed line, and a deletion its removal alone: the
+// removal itself tells that the file is gone.
 TEST(RunCosts, EachDuplicateCostsItsChecksAndNothingMore) {
   struct Costs {
     int64_t opened, read, stats, removals;
@@ -322,10 +323,10 @@ TEST(RunCosts, EachDuplicateCostsItsChecksAndNothingMore) {
     int64_t stats, removals;  // per duplicate
   };
   const Case cases[] = {
-      {{"\\ref", "\\del", "/Y"}, "", 3, 1},
+      {{"\\ref", "\\del", "/Y"}, "", 2, 1},
       {{"\\ref", "\\del", "/L"}, "", 2, 0},
       {{"\\ref", "\\del"}, "n", 2, 0},
-      {{"\\ref", "\\del"}, "o", 2 + 3, 1},
+      {{"\\ref", "\\del"}, "o", 2 + 2, 1},
   };
   constexpr int kFew = 20;
   const std::pair<int, int> larger[] = {{2 * kFew, kFew}, {kFew, 2 * kFew}};

@@ -96,9 +96,9 @@ class RecordingFileSystem : public ForwardingFileSystem {
     Note();
     return ForwardingFileSystem::StatusOf(directory, name);
   }
-  void RemoveFile(HeldDirectory& directory, std::string_view name) override {
+  bool RemoveFile(HeldDirectory& directory, std::string_view name) override {
     Note();
-    ForwardingFileSystem::RemoveFile(directory, name);
+    return ForwardingFileSystem::RemoveFile(directory, name);
   }
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
     Note();

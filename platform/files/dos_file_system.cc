@@ -118,12 +118,15 @@ FileStatus DosFileSystem::StatusOf(HeldDirectory& directory, std::string_view na
                     status->identity};
 }
 
-void DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
+bool DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
   if (!IsVisibleName(name)) throw DosError(kFileNotFound);
   ResolvedDirectory& directory = Resolved(held);
-  ThrowOnHostError(directory.host().RemoveEntry(name), DeletionErrorNumber);
+  bool name_stays = false;
+  ThrowOnHostError(directory.host().RemoveEntry(name, name_stays), DeletionErrorNumber);
+  if (name_stays) return false;
   if (listing_) listing_->NoteRemoved(directory.identity(), name);
+  return true;
 }
 
 std::shared_ptr<HeldTrash> DosFileSystem::OpenTrash(HeldDirectory& directory) {

@@ -18,7 +18,7 @@ class DosFileSystem : public FileSystem {
   Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
-  void RemoveFile(HeldDirectory& directory, std::string_view name) override;
+  bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;

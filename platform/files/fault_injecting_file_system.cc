@@ -40,9 +40,9 @@ FileStatus FaultInjectingFileSystem::StatusOf(HeldDirectory& directory, std::str
   return ForwardingFileSystem::StatusOf(directory, name);
 }
 
-void FaultInjectingFileSystem::RemoveFile(HeldDirectory& directory, std::string_view name) {
+bool FaultInjectingFileSystem::RemoveFile(HeldDirectory& directory, std::string_view name) {
   faults_.Enter(FileServiceCall::kRemoveFile);
-  ForwardingFileSystem::RemoveFile(directory, name);
+  return ForwardingFileSystem::RemoveFile(directory, name);
 }
 
 bool FaultInjectingFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {

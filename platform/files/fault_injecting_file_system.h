@@ -27,7 +27,7 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
-  void RemoveFile(HeldDirectory& directory, std::string_view name) override;
+  bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   // The reader it gives counts its reads and fails the chosen ones.
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;

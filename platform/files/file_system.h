@@ -107,10 +107,11 @@ class FileSystem {
   }
 
   // Removes the entry `name` of `directory` (a link itself, never its
-  // target). Nothing of that name, or a directory: DosError 53; refused for
-  // lack of access: 75. Leaves the running listing alone, which no longer
-  // gives that name.
-  virtual void RemoveFile(HeldDirectory& directory, std::string_view name) = 0;
+  // target). True when the name is gone; false when the host reports the
+  // removal done while the name still stands. Nothing of that name, or a
+  // directory: DosError 53; refused for lack of access: 75. Leaves the
+  // running listing alone, which no longer gives that name.
+  virtual bool RemoveFile(HeldDirectory& directory, std::string_view name) = 0;
 
   // Opens the ordinary file `name` of `directory` for reading, by the held
   // directory and the name's own bytes: never through a link, never as a

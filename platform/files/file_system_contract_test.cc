@@ -252,11 +252,12 @@ class FileSystemContractTest : public ::testing::Test {
     return {Hold(directory), path.substr(cut == Text::npos ? 0 : cut + 1)};
   }
 
-  // RemoveFile of the last component of `path` in its directory, held.
+  // RemoveFile of the last component of `path` in its directory, held; a
+  // removal that succeeds says the name is gone.
   void Remove(const Text& path) {
     auto [directory, name] = Split(path);
     if (!directory) throw DosError(kFileNotFound);
-    files().RemoveFile(*directory, name);
+    EXPECT_TRUE(files().RemoveFile(*directory, name)) << path;
   }
 
   FileState State(const Text& path) {
@@ -472,7 +473,7 @@ TYPED_TEST(FileSystemContractTest, AHeldDirectoryStaysThatDirectory) {
   ASSERT_TRUE(held);
   this->tree_.ReplaceByLink("DEL", "REF");
   EXPECT_EQ(this->files().ListFirst(held, this->Dos("DEL\\*.*")).empty(), false);
-  this->files().RemoveFile(*held, "A.TXT");
+  EXPECT_TRUE(this->files().RemoveFile(*held, "A.TXT"));
   EXPECT_TRUE(this->tree_.Exists("REF/A.TXT"));
   EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
   EXPECT_EQ(this->files().StateOf(*held, "B.TXT"), FileState::kWritable);

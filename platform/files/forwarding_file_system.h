@@ -22,8 +22,8 @@ class ForwardingFileSystem : public FileSystem {
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     return inner_.StatusOf(directory, name);
   }
-  void RemoveFile(HeldDirectory& directory, std::string_view name) override {
-    inner_.RemoveFile(directory, name);
+  bool RemoveFile(HeldDirectory& directory, std::string_view name) override {
+    return inner_.RemoveFile(directory, name);
   }
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override {
     return inner_.OpenForReading(directory, name);

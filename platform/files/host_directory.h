@@ -82,7 +82,9 @@ class HostDirectory {
   virtual int OpenFile(std::string_view name, std::unique_ptr<HostFile>& out) = 0;
 
   // Removes the non-directory entry `name` (a link itself, not its target).
-  virtual int RemoveEntry(std::string_view name) = 0;
+  // On success `name_stays` tells whether the host says the name still
+  // stands all the same.
+  virtual int RemoveEntry(std::string_view name, bool& name_stays) = 0;
 
   // The status of this directory itself.
   virtual int Identify(FileIdentity& out) = 0;

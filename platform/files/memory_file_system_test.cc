@@ -152,10 +152,10 @@ TEST_F(MemoryFileSystemTest, PlantedFailuresCountEveryServiceOrOne) {
 
 TEST_F(MemoryFileSystemTest, ARemovalCanLeaveItsFileInPlace) {
   files_.KeepWhenDeleted("/D/A.TXT");
-  files_.RemoveFile(*d_, "A.TXT");
+  EXPECT_FALSE(files_.RemoveFile(*d_, "A.TXT"));
   EXPECT_EQ(files_.StateOf(*d_, "A.TXT"), FileState::kWritable);
   EXPECT_TRUE(files_.Exists("/D/A.TXT"));
-  files_.RemoveFile(*d_, "B.TXT");
+  EXPECT_TRUE(files_.RemoveFile(*d_, "B.TXT"));
   EXPECT_EQ(files_.StateOf(*d_, "B.TXT"), FileState::kNone);
 }
 

@@ -236,13 +236,14 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
-  int RemoveEntry(std::string_view name) override {
+  int RemoveEntry(std::string_view name, bool& name_stays) override {
     if (const int error = host_.Call(HostOperation::kRemoveEntry)) return error;
     auto found = node_->entries.find(std::string(name));
     if (found == node_->entries.end()) return ENOENT;
     if (found->second.second->type == HostFileType::kDirectory) return EISDIR;
     if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
-    if (found->second.second->keep_when_removed) return 0;
+    name_stays = found->second.second->keep_when_removed;
+    if (name_stays) return 0;
     node_->order.erase(found->second.first);
     node_->entries.erase(found);
     return 0;

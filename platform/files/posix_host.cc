@@ -104,8 +104,9 @@ constexpr size_t kRecordLengthAt = 16;
 constexpr size_t kTypeAt = 18;
 constexpr size_t kNameAt = 19;
 
-// Reads with getdents64 into a buffer that starts small, so that a listing
-// that stops after one name stays cheap, and grows for long listings.
+// Reads with getdents64 into a large buffer, which grows for long listings:
+// every listing is read through, and each call is a round trip to the file
+// system (a network one's included), so that the fewer the better.
 class PosixEntryReader : public HostEntryReader {
  public:
   explicit PosixEntryReader(int fd) : fd_(fd), buffer_(kFirstBuffer) {}
@@ -129,8 +130,8 @@ class PosixEntryReader : public HostEntryReader {
   }
 
  private:
-  static constexpr size_t kFirstBuffer = 4 * 1024;
-  static constexpr size_t kLargestBuffer = 256 * 1024;
+  static constexpr size_t kFirstBuffer = 64 * 1024;
+  static constexpr size_t kLargestBuffer = 1024 * 1024;
 
   int Fill() {
     if (filled_ > 0 && buffer_.size() < kLargestBuffer) buffer_.resize(buffer_.size() * 2);
@@ -213,8 +214,12 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
-  int RemoveEntry(std::string_view name) override {
-    return unlinkat(fd_.get(), CName(name).get(), 0) == 0 ? 0 : errno;
+  // A successful unlinkat has taken the name out of the directory: no
+  // status is asked to see it gone.
+  int RemoveEntry(std::string_view name, bool& name_stays) override {
+    if (unlinkat(fd_.get(), CName(name).get(), 0) != 0) return errno;
+    name_stays = false;
+    return 0;
   }
 
   // An O_PATH descriptor takes no lock: the directory is opened again for

@@ -249,7 +249,8 @@ void MoveIntoTrash(Host& host, HostTrash& trash, ResolvedDirectory& directory,
     if (create_error != 0) ThrowTrashError(create_error, trash.location());
     const int move_error = directory.host().MoveEntry(name, trash.files(), entry);
     if (move_error == 0) return;
-    trash.info().RemoveEntry(info_name);
+    bool info_stays = false;
+    trash.info().RemoveEntry(info_name, info_stays);
     if (move_error == EEXIST) continue;
     if (move_error == ENOENT) throw DosError(kFileNotFound);
     ThrowTrashError(move_error, trash.location());

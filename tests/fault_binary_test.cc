@@ -1,5 +1,5 @@
 // Failures of the system calls of the real binary: a preloaded library of
-// these tests counts the program's calls of openat, fstatat, fstat,
+// these tests counts the program's calls of openat, fstatat, statx, fstat,
 // getdents64, unlinkat, flock, read and write in a first run, then makes
 // each call in turn fail with each errno of its class. Every run must end
 // through the fatal line with the text of the error that the errno maps to
@@ -23,8 +23,8 @@
 
 namespace {
 
-const char* const kCalls[] = {"openat", "fstatat", "fstat", "getdents64",
-                              "unlinkat", "flock", "read", "write"};
+const char* const kCalls[] = {"openat",   "fstatat", "statx", "fstat", "getdents64",
+                              "unlinkat", "flock",   "read",  "write"};
 
 // The errnos tried at each call, with the DOS error numbers they may end in:
 // the listing's mapping, the deletion's, or the console's.
@@ -32,6 +32,7 @@ const std::map<std::string, std::vector<std::string>>& ErrnosOfCall() {
   static const std::map<std::string, std::vector<std::string>> errnos = {
       {"openat", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENXIO", "EBUSY", "EMFILE", "ENOENT"}},
       {"fstatat", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "EROFS", "ENOENT"}},
+      {"statx", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "EROFS", "ENOENT"}},
       {"fstat", {"EIO", "ENOMEDIUM", "ENXIO"}},
       {"getdents64", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENOENT"}},
       {"unlinkat", {"EIO", "EACCES", "EPERM", "EROFS", "EBUSY", "ETXTBSY", "ENOMEDIUM", "ENOENT"}},

@@ -1,9 +1,9 @@
 /* A library preloaded into the dupezap binary by the fault tests: it counts
- * the program's calls of openat, fstatat, fstat, getdents64 (through
+ * the program's calls of openat, fstatat, statx, fstat, getdents64 (through
  * syscall), unlinkat, flock, read, write, renameat2 and linkat, and makes a
  * chosen call fail with a chosen errno. It is set up by environment
  * variables:
- *   DUPEZAP_FAULT_CALL    the call to fail (openat, fstatat, fstat,
+ *   DUPEZAP_FAULT_CALL    the call to fail (openat, fstatat, statx, fstat,
  *                         getdents64, unlinkat, flock, read, write,
  *                         renameat2, linkat)
  *   DUPEZAP_FAULT_AT      which call of it fails, counted from 1
@@ -31,13 +31,13 @@
 #include <unistd.h>
 
 enum Call {
-  kOpenat, kFstatat, kFstat, kGetdents64, kUnlinkat, kFlock, kRead, kWrite, kRenameat2, kLinkat,
-  kCalls
+  kOpenat, kFstatat, kStatx, kFstat, kGetdents64, kUnlinkat, kFlock, kRead, kWrite, kRenameat2,
+  kLinkat, kCalls
 };
 
-static const char* const kNames[kCalls] = {"openat", "fstatat", "fstat",     "getdents64",
-                                           "unlinkat", "flock", "read",      "write",
-                                           "renameat2", "linkat"};
+static const char* const kNames[kCalls] = {"openat",   "fstatat", "statx", "fstat",
+                                           "getdents64", "unlinkat", "flock", "read",
+                                           "write",    "renameat2", "linkat"};
 
 static long counts[kCalls];
 static int chosen = -1;
@@ -52,6 +52,7 @@ static ssize_t (*real_write)(int, const void*, size_t);
 static ssize_t (*real_read)(int, void*, size_t);
 static int (*real_openat)(int, const char*, int, ...);
 static int (*real_fstatat)(int, const char*, struct stat*, int);
+static int (*real_statx)(int, const char*, int, unsigned int, struct statx*);
 static int (*real_fstat)(int, struct stat*);
 static int (*real_unlinkat)(int, const char*, int);
 static int (*real_flock)(int, int);
@@ -83,6 +84,7 @@ static void SetUp(void) {
   real_read = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
   real_openat = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
   real_fstatat = (int (*)(int, const char*, struct stat*, int))dlsym(RTLD_NEXT, "fstatat");
+  real_statx = (int (*)(int, const char*, int, unsigned int, struct statx*))dlsym(RTLD_NEXT, "statx");
   real_fstat = (int (*)(int, struct stat*))dlsym(RTLD_NEXT, "fstat");
   real_unlinkat = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
   real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
@@ -173,6 +175,11 @@ int openat(int at, const char* path, int flags, ...) {
 int fstatat(int at, const char* path, struct stat* status, int flags) {
   if (Fails(kFstatat, -1)) return -1;
   return real_fstatat(at, path, status, flags);
+}
+
+int statx(int at, const char* path, int flags, unsigned int mask, struct statx* status) {
+  if (Fails(kStatx, -1)) return -1;
+  return real_statx(at, path, flags, mask, status);
 }
 
 int fstat(int fd, struct stat* status) {

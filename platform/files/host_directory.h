@@ -72,8 +72,15 @@ class HostDirectory {
   // Starts reading the entries, with a position of the reader's own.
   virtual int ReadEntries(std::unique_ptr<HostEntryReader>& out) = 0;
 
-  // The status of entry `name` itself (a link is not followed).
+  // The status of entry `name` itself (a link is not followed), as current
+  // as the file system gives a status.
   virtual int StatEntry(std::string_view name, HostFileStatus& out) = 0;
+
+  // The same, its type and mode only, where an answer that the host holds
+  // may do however old it is (a network file system's attributes cached
+  // with a listing): only for sorting names that a current status checks
+  // before anything is done with them.
+  virtual int CachedStatEntry(std::string_view name, HostFileStatus& out) = 0;
 
   // Opens entry `name` for reading its contents: never through a link
   // (ELOOP), never as a controlling terminal, without waiting for a device

@@ -236,6 +236,11 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
+  // Nothing is cached here: the same as StatEntry, and counted with it.
+  int CachedStatEntry(std::string_view name, HostFileStatus& out) override {
+    return StatEntry(name, out);
+  }
+
   int RemoveEntry(std::string_view name, bool& name_stays) override {
     if (const int error = host_.Call(HostOperation::kRemoveEntry)) return error;
     auto found = node_->entries.find(std::string(name));

@@ -216,6 +216,20 @@ class PosixDirectory : public HostDirectory {
 
   // A successful unlinkat has taken the name out of the directory: no
   // status is asked to see it gone.
+  // A file system that keeps attributes (NFS, FUSE) answers from what it
+  // holds, without a round trip to its server; a local one answers as
+  // fstatat does.
+  int CachedStatEntry(std::string_view name, HostFileStatus& out) override {
+    struct statx status;
+    if (statx(fd_.get(), CName(name).get(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+              STATX_TYPE | STATX_MODE, &status) != 0) {
+      return errno;
+    }
+    out.type = TypeOfMode(status.stx_mode);
+    out.owner_writable = (status.stx_mode & S_IWUSR) != 0;
+    return 0;
+  }
+
   int RemoveEntry(std::string_view name, bool& name_stays) override {
     if (unlinkat(fd_.get(), CName(name).get(), 0) != 0) return errno;
     name_stays = false;

@@ -62,7 +62,9 @@ std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::strin
 }
 
 bool IsOrdinaryFileEntry(HostDirectory& directory, std::string_view host_name) {
-  const std::optional<HostFileStatus> status =
-      StatIfPresent(directory, host_name, ListingErrorNumber);
-  return status && status->type == HostFileType::kRegular;
+  HostFileStatus status;
+  const int error = directory.CachedStatEntry(host_name, status);
+  if (error == ENOENT) return false;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return status.type == HostFileType::kRegular;
 }

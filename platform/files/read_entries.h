@@ -29,7 +29,9 @@ std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::strin
                                             HostErrorMapping mapping);
 
 // Whether entry `host_name` is an ordinary file, a link not followed; a
-// missing entry is not. Other failures throw DosError as a listing does.
+// missing entry is not. Other failures throw DosError as a listing does. It
+// sorts the names of a listing: a status the host holds will do, since
+// every name is checked again before anything is done with it.
 bool IsOrdinaryFileEntry(HostDirectory& directory, std::string_view host_name);
 
 // Throws the DosError that `mapping` gives for a nonzero `error`.

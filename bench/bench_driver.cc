@@ -1,12 +1,14 @@
 // bench_driver [--sizes=N,...] [--file-systems=tmpfs,disk] [--repetitions=R]
 //              [--large-repetitions=R] [DUPEZAP]
-// times dupezap, the minimal program and the shell pipeline that a user
-// would write instead, side by side and in turn, on generated trees of
+// times dupezap, the minimal program (plain, and making the calls of
+// dupezap's checks too) and the shell pipeline that a user would write
+// instead, side by side and in turn, on generated trees of
 // 10,000, 100,000 and 1,000,000 files per directory (the large level with
 // fewer repetitions), on a memory file system (/dev/shm) and on the disk
 // that holds the build tree; once deleting (/Y) and once asking with every
-// answer "n" (the other two then only list and look up). Prints the table
-// and checks the bar. The options may also come from the environment:
+// answer "n" (the others then only list and look up, the checked minimal
+// program with the two stats per duplicate). Prints the table
+// and checks the targets. The options may also come from the environment:
 // BENCH_SIZES, BENCH_FILE_SYSTEMS, BENCH_REPETITIONS, BENCH_LARGE_REPETITIONS
 // (and BENCH_TIMEOUT, the seconds a run of dupezap may take). make_tree,
 // check_tree and minimal_dedupe are taken from beside this program; dupezap
@@ -232,7 +234,8 @@ class Bench {
     // Each program in turn, the first of a round a different one each time.
     for (int repetition = 0; repetition < repetitions; ++repetition) {
       for (size_t i = 0; i < std::size(kPrograms); ++i) {
-        const Program program = kPrograms[(i + static_cast<size_t>(repetition)) % 3];
+        const Program program =
+            kPrograms[(i + static_cast<size_t>(repetition)) % std::size(kPrograms)];
         if (program == Program::kDupezap) {
           TimeDupezap(mode, m, status);
         } else {
@@ -315,9 +318,10 @@ class Bench {
 
   ChildSpec OtherRun(Program program, const Mode& mode) const {
     ChildSpec spec;
-    if (program == Program::kMinimal) {
+    if (program == Program::kMinimal || program == Program::kChecked) {
       spec.argv = {tools_ + "/minimal_dedupe", "REF", "DEL"};
       if (!mode.deletes) spec.argv.push_back("--keep");
+      if (program == Program::kChecked) spec.argv.push_back("--checked");
     } else {
       spec.argv = {"/bin/bash", "-c", mode.deletes ? kPipelineDeleting : kPipelineKeeping};
     }

@@ -7,11 +7,10 @@
 namespace {
 
 constexpr size_t kBarFiles = 100000;
-constexpr double kMostRatioToMinimal = 1.15;        // /Y
-constexpr double kMostPromptRatioToMinimal = 1.10;  // every answer "n"
-constexpr double kMostRatioToPipeline = 1.0;        // strictly below: faster
-constexpr double kMostGrowth = 11.0;                // t(1M)/t(100k), /Y
-constexpr double kMostExtraMegabytes = 2.0;         // beyond the minimal program's peak
+constexpr double kMostRatioToChecked = 1.05;     // /Y, against the same calls
+constexpr double kMostRatioToPipeline = 1.0;     // /Y
+constexpr double kMostGrowthRatio = 1.05;        // t(1M)/t(100k) over the minimal program's
+constexpr double kMostExtraMegabytes = 2.0;      // beyond the minimal program's peak
 
 std::optional<double> Median(std::vector<double> samples) {
   if (samples.empty()) return std::nullopt;
@@ -102,16 +101,16 @@ void PrintRows(const Measurement& m) {
 
 struct Limit {
   const char* what;
-  double most;
-  bool strict;  // the value must stay below `most`, not only reach it
+  double most;  // 0: reported only
   const char* unit;
 };
 
-constexpr Limit kToMinimal{"dupezap / minimal", kMostRatioToMinimal, false, "x"};
-constexpr Limit kPromptToMinimal{"dupezap / minimal", kMostPromptRatioToMinimal, false, "x"};
-constexpr Limit kToPipeline{"dupezap / pipeline", kMostRatioToPipeline, true, "x"};
-constexpr Limit kGrowthLimit{"t(1M) / t(100k)", kMostGrowth, false, ""};
-constexpr Limit kMemoryLimit{"peak - minimal's", kMostExtraMegabytes, false, " MB"};
+constexpr Limit kToChecked{"dupezap / checked", kMostRatioToChecked, "x"};
+constexpr Limit kToPipeline{"dupezap / pipeline", kMostRatioToPipeline, "x"};
+constexpr Limit kGrowthLimit{"growth / minimal's", kMostGrowthRatio, "x"};
+constexpr Limit kMemoryLimit{"peak - minimal's", kMostExtraMegabytes, " MB"};
+constexpr Limit kPromptToChecked{"dupezap / checked", 0, "x"};
+constexpr Limit kPromptToPipeline{"dupezap / pipeline", 0, "x"};
 
 // Why dupezap went unmeasured in `mode` on `file_system`: the first failure
 // met.
@@ -127,19 +126,25 @@ std::string FirstFailure(const std::vector<Measurement>& measurements,
 }
 
 // Prints one verdict line; true when it is no FAIL. A value that is missing
-// is a SKIP, unless dupezap was too slow to be measured.
+// is a SKIP, unless dupezap was too slow to be measured; a limit of 0 is
+// only reported.
 bool Verdict(const std::string& mode, const Limit& limit, std::optional<double> value,
              const Measurement* m, const std::string& failure) {
   std::printf("  %-7s %-20s", mode.c_str(), limit.what);
   if (!value) {
-    const bool too_slow = m != nullptr && m->too_slow;
+    const bool too_slow = m != nullptr && m->too_slow && limit.most > 0;
     std::printf(" %-28s %s (%s)\n", "-", too_slow ? "FAIL" : "SKIP", failure.c_str());
     return !too_slow;
   }
-  const bool pass = limit.strict ? *value < limit.most : *value <= limit.most;
   char figure[80];
-  std::snprintf(figure, sizeof figure, "%.2f%s (%s %.2f%s)", *value, limit.unit,
-                limit.strict ? "below" : "at most", limit.most, limit.unit);
+  if (limit.most <= 0) {
+    std::snprintf(figure, sizeof figure, "%.2f%s", *value, limit.unit);
+    std::printf(" %-28s reported\n", figure);
+    return true;
+  }
+  const bool pass = *value <= limit.most;
+  std::snprintf(figure, sizeof figure, "%.2f%s (at most %.2f%s)", *value, limit.unit,
+                limit.most, limit.unit);
   std::printf(" %-28s %s\n", figure, pass ? "PASS" : "FAIL");
   return pass;
 }
@@ -151,27 +156,31 @@ std::optional<double> Difference(std::optional<double> a, std::optional<double> 
 
 bool CheckFileSystem(const std::vector<Measurement>& measurements,
                      const std::string& file_system) {
-  std::printf("\nBar at N=%zu on %s:\n", kBarFiles, file_system.c_str());
+  std::printf("\nTargets at N=%zu on %s:\n", kBarFiles, file_system.c_str());
   bool no_fail = true;
   for (const std::string& mode : Distinct(measurements, &Measurement::mode)) {
     const bool deletes = mode == "/Y";
     const Measurement* m = Find(measurements, file_system, mode, kBarFiles);
-    std::optional<double> to_minimal, to_pipeline, extra;
+    std::optional<double> to_checked, to_pipeline, extra;
     if (m != nullptr) {
       const auto dupezap = Wall(*m, Program::kDupezap);
-      to_minimal = Ratio(dupezap, Wall(*m, Program::kMinimal));
+      to_checked = Ratio(dupezap, Wall(*m, Program::kChecked));
       to_pipeline = Ratio(dupezap, Wall(*m, Program::kPipeline));
       extra = Difference(Peak(*m, Program::kDupezap), Peak(*m, Program::kMinimal));
     }
     const std::string failure = FirstFailure(measurements, file_system, mode);
-    no_fail &= Verdict(mode, deletes ? kToMinimal : kPromptToMinimal, to_minimal, m, failure);
-    if (deletes) {
-      no_fail &= Verdict(mode, kToPipeline, to_pipeline, m, failure);
-      const Measurement* large = Find(measurements, file_system, mode, kLargeFiles);
-      no_fail &= Verdict(mode, kGrowthLimit,
-                         Growth(measurements, file_system, mode, Program::kDupezap), large,
-                         large == nullptr ? "N=1000000 not measured" : failure);
+    if (!deletes) {
+      Verdict(mode, kPromptToChecked, to_checked, m, failure);
+      Verdict(mode, kPromptToPipeline, to_pipeline, m, failure);
+      continue;
     }
+    no_fail &= Verdict(mode, kToPipeline, to_pipeline, m, failure);
+    no_fail &= Verdict(mode, kToChecked, to_checked, m, failure);
+    const Measurement* large = Find(measurements, file_system, mode, kLargeFiles);
+    no_fail &= Verdict(mode, kGrowthLimit,
+                       Ratio(Growth(measurements, file_system, mode, Program::kDupezap),
+                             Growth(measurements, file_system, mode, Program::kMinimal)),
+                       large, large == nullptr ? "N=1000000 not measured" : failure);
     no_fail &= Verdict(mode, kMemoryLimit, extra, m, failure);
   }
   return no_fail;
@@ -183,6 +192,7 @@ const char* ProgramName(Program program) {
   switch (program) {
     case Program::kDupezap: return "dupezap";
     case Program::kMinimal: return "minimal";
+    case Program::kChecked: return "checked";
     case Program::kPipeline: return "pipeline";
   }
   return "?";

@@ -1,11 +1,11 @@
-// minimal_dedupe REF DEL [--keep | --checked]: the physical minimum of the
+// minimal_dedupe REF DEL [--keep] [--checked]: the physical minimum of the
 // job that the benchmark gives dupezap. Lists each directory once, keeps the
 // reference names in a hash set and unlinks the deletion directory's files
 // whose names are in it; with --keep it only lists and looks up. With
-// --checked it also makes the system calls that dupezap's checks make per
-// duplicate (a stat of the duplicate and of its reference copy before the
-// unlink, a stat of the duplicate after it), to show what they cost. Prints
-// the count.
+// --checked it also makes, per duplicate, the system calls of dupezap's
+// checks (a stat of the duplicate and of its reference copy before the
+// unlink, or where the unlink would be with --keep), to show what they
+// cost. Prints the count.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,10 @@
 
 namespace {
 
-enum class Mode { kDelete, kKeep, kChecked };
+struct Mode {
+  bool deletes = true;
+  bool checked = false;
+};
 
 bool ReadNames(const char* path, std::unordered_set<std::string>& names) {
   DIR* dir = opendir(path);
@@ -38,12 +41,8 @@ bool Present(int directory, const char* name) {
 // Unlinks `name` from `directory`, with the checks when `mode` asks for them;
 // false on failure.
 bool Settle(int directory, int reference, const char* name, Mode mode) {
-  if (mode == Mode::kKeep) return true;
-  if (mode == Mode::kChecked && (!Present(directory, name) || !Present(reference, name))) {
-    return false;
-  }
-  if (unlinkat(directory, name, 0) != 0) return false;
-  return mode != Mode::kChecked || !Present(directory, name);
+  if (mode.checked && (!Present(directory, name) || !Present(reference, name))) return false;
+  return !mode.deletes || unlinkat(directory, name, 0) == 0;
 }
 
 // The number of files of `path` named in `names`, each settled as `mode`
@@ -67,12 +66,20 @@ long SettleDuplicates(const char* path, int reference,
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: minimal_dedupe REF DEL [--keep | --checked]\n");
+    std::fprintf(stderr, "usage: minimal_dedupe REF DEL [--keep] [--checked]\n");
     return 2;
   }
-  Mode mode = Mode::kDelete;
-  if (argc > 3 && std::strcmp(argv[3], "--keep") == 0) mode = Mode::kKeep;
-  if (argc > 3 && std::strcmp(argv[3], "--checked") == 0) mode = Mode::kChecked;
+  Mode mode;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--keep") == 0) {
+      mode.deletes = false;
+    } else if (std::strcmp(argv[i], "--checked") == 0) {
+      mode.checked = true;
+    } else {
+      std::fprintf(stderr, "minimal_dedupe: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
   std::unordered_set<std::string> names;
   if (!ReadNames(argv[1], names)) return 1;
   const int reference = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);

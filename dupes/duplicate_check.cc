@@ -3,10 +3,12 @@
 #include "dupes/content_check.h"
 
 FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
-  const FileStatus duplicate = run.files.StatusOf(*run.deletion, bare_name);
-  if (duplicate.state == FileState::kNone) return FileState::kNone;
-  const FileStatus copy = run.files.StatusOf(*run.reference, bare_name);
-  if (copy.state == FileState::kNone) return FileState::kNone;
+  // One service call for both, which a network file system answers with
+  // the two round trips under way at once.
+  const auto [duplicate, copy] = run.files.StatusesOf(*run.deletion, *run.reference, bare_name);
+  if (duplicate.state == FileState::kNone || copy.state == FileState::kNone) {
+    return FileState::kNone;
+  }
   // One file seen twice is no copy of itself: seen through a view, deleting
   // it would delete the reference copy too; a hard link frees nothing.
   if (SameFile(duplicate.identity, copy.identity)) return FileState::kNone;

@@ -19,6 +19,13 @@ ResolvedDirectory& Resolved(HeldDirectory& directory) {
   return static_cast<ResolvedDirectory&>(directory);
 }
 
+// What a status of an entry that exists tells of it.
+FileStatus StatusOfEntry(const HostFileStatus& status) {
+  if (status.type != HostFileType::kRegular) return FileStatus{};
+  return FileStatus{status.owner_writable ? FileState::kWritable : FileState::kReadOnly,
+                    status.identity};
+}
+
 // Reads a host file; a read that a signal cut short is made again once the
 // check point has let it.
 class HostFileReader : public FileReader {
@@ -113,9 +120,27 @@ FileStatus DosFileSystem::StatusOf(HeldDirectory& directory, std::string_view na
   if (!IsVisibleName(name)) return FileStatus{};
   const std::optional<HostFileStatus> status =
       StatIfPresent(Resolved(directory).host(), name, ListingErrorNumber);
-  if (!status || status->type != HostFileType::kRegular) return FileStatus{};
-  return FileStatus{status->owner_writable ? FileState::kWritable : FileState::kReadOnly,
-                    status->identity};
+  return status ? StatusOfEntry(*status) : FileStatus{};
+}
+
+// The same answers as StatusOf twice, the second asked only when the first
+// is an ordinary file, and the same failures: the host may only have the two
+// calls under way at once.
+std::pair<FileStatus, FileStatus> DosFileSystem::StatusesOf(HeldDirectory& first,
+                                                            HeldDirectory& second,
+                                                            std::string_view name) {
+  CheckBreak();  // every service call is a check point for a break
+  if (!IsVisibleName(name)) return {};
+  const HostStatusPair pair =
+      host_->StatEntries(Resolved(first).host(), Resolved(second).host(), name);
+  if (pair.first_error == ENOENT) return {};
+  ThrowOnHostError(pair.first_error, ListingErrorNumber);
+  const FileStatus in_first = StatusOfEntry(pair.first);
+  if (in_first.state == FileState::kNone || pair.second_error == ENOENT) {
+    return {in_first, FileStatus{}};
+  }
+  ThrowOnHostError(pair.second_error, ListingErrorNumber);
+  return {in_first, StatusOfEntry(pair.second)};
 }
 
 bool DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {

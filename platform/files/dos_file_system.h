@@ -18,6 +18,8 @@ class DosFileSystem : public FileSystem {
   Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
+  std::pair<FileStatus, FileStatus> StatusesOf(HeldDirectory& first, HeldDirectory& second,
+                                               std::string_view name) override;
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;

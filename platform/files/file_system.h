@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/files/file_identity.h"
 #include "platform/shared/text.h"
@@ -104,6 +105,19 @@ class FileSystem {
   // The same, the state alone.
   FileState StateOf(HeldDirectory& directory, std::string_view name) {
     return StatusOf(directory, name).state;
+  }
+
+  // The statuses of `name` in `first` and in `second`, as StatusOf gives
+  // them, for checks that want both at once; the second is FileStatus{}
+  // when the first is no ordinary file (its failure then is not raised). A
+  // host may have both status calls under way together. This default makes
+  // them one after the other, through StatusOf.
+  virtual std::pair<FileStatus, FileStatus> StatusesOf(HeldDirectory& first,
+                                                       HeldDirectory& second,
+                                                       std::string_view name) {
+    const FileStatus in_first = StatusOf(first, name);
+    if (in_first.state == FileState::kNone) return {in_first, FileStatus{}};
+    return {in_first, StatusOf(second, name)};
   }
 
   // Removes the entry `name` of `directory` (a link itself, never its

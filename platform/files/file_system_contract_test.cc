@@ -24,8 +24,10 @@
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error_of.h"
+#include "platform/files/dos_file_system.h"
 #include "platform/files/memory_file_system.h"
 #include "platform/files/posix_file_system.h"
+#include "platform/files/posix_host.h"
 #include "tests/ordinary_user.h"
 #include "tests/temp_base.h"
 
@@ -78,14 +80,15 @@ class FileTree {
 
 class PosixTree : public FileTree {
  public:
-  PosixTree() {
+  explicit PosixTree(PosixHost::Overlap overlap = PosixHost::Overlap::kOnNetworkFileSystems)
+      : overlap_(overlap) {
     root_ = MakeTemporaryDirectory("dupezap-files-XXXXXX");
     // The ordinary user that a test of permissions runs as must reach it.
     if (chmod(root_.c_str(), 0755) != 0) throw std::runtime_error("chmod");
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof cwd) == nullptr) throw std::runtime_error("getcwd");
     saved_cwd_ = cwd;
-    files_ = MakePosixFileSystem();
+    files_ = MakeFiles();
   }
   ~PosixTree() override {
     if (chdir(saved_cwd_.c_str()) != 0) std::abort();
@@ -128,7 +131,7 @@ class PosixTree : public FileTree {
   }
   void EnterRoot(const std::string& sub) override {
     if (chdir(Host(sub).c_str()) != 0) throw std::runtime_error("chdir");
-    files_ = MakePosixFileSystem();  // it takes the working directory when first used
+    files_ = MakeFiles();  // it takes the working directory when first used
   }
   void RemoveDirectory(const std::string& path) override {
     if (rmdir(Host(path).c_str()) != 0) throw std::runtime_error("rmdir");
@@ -168,9 +171,21 @@ class PosixTree : public FileTree {
   }
 
  private:
+  std::unique_ptr<FileSystem> MakeFiles() const {
+    return std::make_unique<DosFileSystem>(std::make_shared<PosixHost>(overlap_));
+  }
+
+  PosixHost::Overlap overlap_;
   std::string saved_cwd_;
   std::unique_ptr<FileSystem> files_;
   std::vector<std::string> denied_;
+};
+
+// The real services with the two statuses of a check always made at once,
+// on a side thread, as they are on a network file system.
+class OverlappingPosixTree : public PosixTree {
+ public:
+  OverlappingPosixTree() : PosixTree(PosixHost::Overlap::kAlways) {}
 };
 
 class MemoryTree : public FileTree {
@@ -282,7 +297,7 @@ class FileSystemContractTest : public ::testing::Test {
   Tree tree_;
 };
 
-using Trees = ::testing::Types<PosixTree, MemoryTree>;
+using Trees = ::testing::Types<PosixTree, OverlappingPosixTree, MemoryTree>;
 TYPED_TEST_SUITE(FileSystemContractTest, Trees);
 
 // Every name but a hidden one is listed, whatever it holds: characters of
@@ -707,6 +722,38 @@ TYPED_TEST(FileSystemContractTest, TheStateOfTheVeryNameOfAnOrdinaryFile) {
   }
   this->files().RemoveFile(*held, "A.TXT");
   EXPECT_EQ(this->files().StateOf(*held, "A.TXT"), FileState::kNone);
+}
+
+// The statuses of one name in two directories, asked together, are what two
+// status calls give, the second only when the first names an ordinary file;
+// a name of no ordinary file in either costs no failure.
+TYPED_TEST(FileSystemContractTest, TwoStatusesAskedTogetherAreTheTwoStatuses) {
+  this->MakeFiles("DEL", {"BOTH", "RO", "ONLYDEL", "TODIR", ".HID"});
+  this->MakeFiles("REF", {"BOTH", "RO", "ONLYREF", "DIR", "LINK", "FIFO", ".HID"});
+  this->tree_.SetReadOnly("DEL/RO");
+  this->tree_.MakeDirectory("DEL/DIR");
+  this->tree_.MakeSymlink("DEL/LINK", "BOTH");
+  this->tree_.MakeFifo("DEL/FIFO");
+  this->tree_.MakeDirectory("REF/TODIR");
+  auto del = this->Hold(this->Dos("DEL\\*.*"));
+  auto ref = this->Hold(this->Dos("REF\\*.*"));
+  ASSERT_TRUE(del && ref);
+  for (const char* name :
+       {"BOTH", "RO", "ONLYDEL", "ONLYREF", "DIR", "LINK", "FIFO", "TODIR", ".HID", "NONE"}) {
+    const FileStatus in_del = this->files().StatusOf(*del, name);
+    const FileStatus in_ref =
+        in_del.state == FileState::kNone ? FileStatus{} : this->files().StatusOf(*ref, name);
+    for (int round = 0; round < 2; ++round) {
+      const auto [first, second] = this->files().StatusesOf(*del, *ref, name);
+      EXPECT_EQ(first.state, in_del.state) << name;
+      EXPECT_EQ(second.state, in_ref.state) << name;
+      EXPECT_TRUE(SameFile(first.identity, in_del.identity)) << name;
+      EXPECT_TRUE(SameFile(second.identity, in_ref.identity)) << name;
+    }
+  }
+  EXPECT_EQ(this->files().StatusesOf(*del, *ref, "BOTH").first.state, FileState::kWritable);
+  EXPECT_EQ(this->files().StatusesOf(*del, *ref, "RO").first.state, FileState::kReadOnly);
+  EXPECT_EQ(this->files().StatusesOf(*del, *ref, "ONLYDEL").second.state, FileState::kNone);
 }
 
 // A file opened for reading is the file its name names in the held

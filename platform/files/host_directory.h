@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,6 +135,15 @@ struct HostUser {
   std::string data_home;
 };
 
+// What two status calls on entries of one name gave: each its status or
+// error, the second's left at ENOENT when it was not asked.
+struct HostStatusPair {
+  HostFileStatus first;
+  int first_error = 0;
+  HostFileStatus second;
+  int second_error = ENOENT;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -142,4 +152,17 @@ class Host {
   virtual HostUser User() = 0;
   // The local time now, as YYYY-MM-DDThh:mm:ss.
   virtual std::string LocalTimeNow() = 0;
+
+  // StatEntry of `name` in `first`, and in `second` unless the first gave
+  // no ordinary file. A host may make both calls at once, the second then
+  // always; this default makes them one after the other.
+  virtual HostStatusPair StatEntries(HostDirectory& first, HostDirectory& second,
+                                     std::string_view name) {
+    HostStatusPair pair;
+    pair.first_error = first.StatEntry(name, pair.first);
+    if (pair.first_error == 0 && pair.first.type == HostFileType::kRegular) {
+      pair.second_error = second.StatEntry(name, pair.second);
+    }
+    return pair;
+  }
 };

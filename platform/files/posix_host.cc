@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,9 +178,36 @@ class PosixFile : public HostFile {
   Descriptor fd_;
 };
 
+// File systems whose calls are round trips to a server (statfs magic
+// numbers): NFS, SMB/CIFS, FUSE (sshfs and the like), Ceph, AFS, Coda, 9P.
+bool IsNetworkFileSystem(int fd) {
+  struct statfs status;
+  if (fstatfs(fd, &status) != 0) return false;
+  switch (static_cast<unsigned long>(status.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+    case 0x65735546UL:  // FUSE
+    case 0x00C36400UL:  // Ceph
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+    case 0x01021997UL:  // 9P
+      return true;
+    default:
+      return false;
+  }
+}
+
 class PosixDirectory : public HostDirectory {
  public:
   explicit PosixDirectory(int fd) : fd_(fd) {}
+
+  // Whether the directory is on a network file system, asked once.
+  bool OnNetwork() {
+    if (!network_) network_ = IsNetworkFileSystem(fd_.get());
+    return *network_;
+  }
   ~PosixDirectory() override {
     if (lock_fd_ >= 0) close(lock_fd_);
   }
@@ -369,6 +399,7 @@ class PosixDirectory : public HostDirectory {
  private:
   Descriptor fd_;
   int lock_fd_ = -1;
+  std::optional<bool> network_;
 };
 
 }  // namespace
@@ -416,4 +447,26 @@ std::string PosixHost::LocalTimeNow() {
     return "1970-01-01T00:00:00";
   }
   return text;
+}
+
+HostStatusPair PosixHost::StatEntries(HostDirectory& first, HostDirectory& second,
+                                      std::string_view name) {
+  if (overlap_ != Overlap::kAlways && !(static_cast<PosixDirectory&>(first).OnNetwork() &&
+                                        static_cast<PosixDirectory&>(second).OnNetwork())) {
+    return Host::StatEntries(first, second, name);
+  }
+  if (!side_) side_ = std::make_unique<SideCall>();
+  HostStatusPair pair;
+  const std::function<void()> second_call = [&] {
+    pair.second_error = second.StatEntry(name, pair.second);
+  };
+  side_->Start(second_call);
+  try {
+    pair.first_error = first.StatEntry(name, pair.first);
+  } catch (...) {
+    side_->Wait();
+    throw;
+  }
+  side_->Wait();
+  return pair;
 }

@@ -2,14 +2,34 @@
 // O_PATH, entries read with getdents64, and the *at calls relative to them.
 #pragma once
 
+#include <memory>
+
 #include "platform/files/host_directory.h"
+#include "platform/files/side_call.h"
 
 class PosixHost : public Host {
  public:
+  // When two status calls are made at once (StatEntries): on network file
+  // systems, where each is a round trip that another directory's does not
+  // wait for, or always (for the tests of that way on a local disk).
+  enum class Overlap { kOnNetworkFileSystems, kAlways };
+
+  explicit PosixHost(Overlap overlap = Overlap::kOnNetworkFileSystems) : overlap_(overlap) {}
+
   int OpenRoot(std::unique_ptr<HostDirectory>& out) override;
   int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) override;
   // The real user; the data folder from XDG_DATA_HOME, HOME or the user's
   // entry in the password database.
   HostUser User() override;
   std::string LocalTimeNow() override;
+
+  // Two directories of network file systems: the second status call runs
+  // on a side thread while this one makes the first, and both are always
+  // made. Elsewhere one after the other, as Host's.
+  HostStatusPair StatEntries(HostDirectory& first, HostDirectory& second,
+                             std::string_view name) override;
+
+ private:
+  Overlap overlap_;
+  std::unique_ptr<SideCall> side_;  // made at the first overlapping call
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -449,12 +450,38 @@ std::string PosixHost::LocalTimeNow() {
   return text;
 }
 
+namespace {
+
+// A status that takes this long is a round trip to a server, which the
+// other directory's status can share; a shorter one (answered by a cache)
+// costs less than handing it to the side thread.
+constexpr std::chrono::microseconds kRoundTrip{1000};
+
+}  // namespace
+
 HostStatusPair PosixHost::StatEntries(HostDirectory& first, HostDirectory& second,
                                       std::string_view name) {
   if (overlap_ != Overlap::kAlways && !(static_cast<PosixDirectory&>(first).OnNetwork() &&
                                         static_cast<PosixDirectory&>(second).OnNetwork())) {
     return Host::StatEntries(first, second, name);
   }
+  // On a network file system the pair goes to the side thread while its
+  // statuses are round trips, and back to one after the other once they
+  // come from a cache; the time of each decides for the next.
+  const auto start = std::chrono::steady_clock::now();
+  if (overlap_ != Overlap::kAlways && !overlapping_) {
+    HostStatusPair pair = Host::StatEntries(first, second, name);
+    overlapping_ = std::chrono::steady_clock::now() - start >= 2 * kRoundTrip;
+    return pair;
+  }
+  HostStatusPair pair = StatEntriesAtOnce(first, second, name);
+  overlapping_ = std::chrono::steady_clock::now() - start >= kRoundTrip;
+  return pair;
+}
+
+// Both status calls, the second on the side thread, always both.
+HostStatusPair PosixHost::StatEntriesAtOnce(HostDirectory& first, HostDirectory& second,
+                                            std::string_view name) {
   if (!side_) side_ = std::make_unique<SideCall>();
   HostStatusPair pair;
   const std::function<void()> second_call = [&] {

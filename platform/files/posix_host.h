@@ -23,13 +23,18 @@ class PosixHost : public Host {
   HostUser User() override;
   std::string LocalTimeNow() override;
 
-  // Two directories of network file systems: the second status call runs
-  // on a side thread while this one makes the first, and both are always
-  // made. Elsewhere one after the other, as Host's.
+  // Two directories of network file systems, while their status calls are
+  // round trips to the server: the second status call runs on a side
+  // thread while this one makes the first, and both are always made.
+  // Otherwise one after the other, as Host's.
   HostStatusPair StatEntries(HostDirectory& first, HostDirectory& second,
                              std::string_view name) override;
 
  private:
+  HostStatusPair StatEntriesAtOnce(HostDirectory& first, HostDirectory& second,
+                                   std::string_view name);
+
   Overlap overlap_;
+  bool overlapping_ = false;        // the last pair took round trips
   std::unique_ptr<SideCall> side_;  // made at the first overlapping call
 };

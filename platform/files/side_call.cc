@@ -23,7 +23,7 @@ SideCall::~SideCall() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  changed_.notify_one();
   thread_.join();
 }
 
@@ -33,7 +33,7 @@ void SideCall::Start(const std::function<void()>& call) {
     call_ = &call;
     failure_ = nullptr;
   }
-  changed_.notify_all();
+  changed_.notify_one();
 }
 
 void SideCall::Wait() {
@@ -58,6 +58,6 @@ void SideCall::Serve() {
     lock.lock();
     failure_ = failure;
     call_ = nullptr;
-    changed_.notify_all();
+    changed_.notify_one();
   }
 }

@@ -203,17 +203,17 @@ bool IsNetworkFileSystem(int fd) {
 class PosixDirectory : public HostDirectory {
  public:
   explicit PosixDirectory(int fd) : fd_(fd) {}
+  ~PosixDirectory() override {
+    if (lock_fd_ >= 0) close(lock_fd_);
+  }
+  PosixDirectory(const PosixDirectory&) = delete;
+  PosixDirectory& operator=(const PosixDirectory&) = delete;
 
   // Whether the directory is on a network file system, asked once.
   bool OnNetwork() {
     if (!network_) network_ = IsNetworkFileSystem(fd_.get());
     return *network_;
   }
-  ~PosixDirectory() override {
-    if (lock_fd_ >= 0) close(lock_fd_);
-  }
-  PosixDirectory(const PosixDirectory&) = delete;
-  PosixDirectory& operator=(const PosixDirectory&) = delete;
 
   int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
     return OpenAt(fd_.get(), CName(name).get(), out);
@@ -245,8 +245,6 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
-  // A successful unlinkat has taken the name out of the directory: no
-  // status is asked to see it gone.
   // A file system that keeps attributes (NFS, FUSE) answers from what it
   // holds, without a round trip to its server; a local one answers as
   // fstatat does.
@@ -261,6 +259,8 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
+  // A successful unlinkat has taken the name out of the directory: no
+  // status is asked to see it gone.
   int RemoveEntry(std::string_view name, bool& name_stays) override {
     if (unlinkat(fd_.get(), CName(name).get(), 0) != 0) return errno;
     name_stays = false;

@@ -1,8 +1,35 @@
 #include "dupes/duplicate_action.h"
 
+#include "dupes/delete_duplicate.h"
+#include "dupes/duplicate_check.h"
+
+namespace {
+
+// The same check as before a deletion: a duplicate that a run with /Y would
+// pass over is not listed.
+void ListDuplicate(RunContext& run) {
+  if (CheckDuplicate(run, CurrentBareName(run.state)) == FileState::kNone) return;
+  run.console.PrintLine(run.state.CurrentName);
+  ++run.state.ListedCount;
+}
+
+}  // namespace
+
 DuplicateAction ActionOf(const RunContext& run) {
   if (ListsOnly(run.state)) return DuplicateAction::kList;
   return run.options.trash ? DuplicateAction::kTrash : DuplicateAction::kDelete;
+}
+
+bool AsksBeforeActing(const RunContext& run) {
+  return ActionOf(run) != DuplicateAction::kList && !DeletesWithoutAsking(run.state);
+}
+
+void ActOnDuplicate(RunContext& run) {
+  if (ActionOf(run) == DuplicateAction::kList) {
+    ListDuplicate(run);
+  } else {
+    DeleteDuplicate(run);
+  }
 }
 
 Text QuestionOpening(DuplicateAction action) {
@@ -16,6 +43,10 @@ Text SettledCountWords(DuplicateAction action) {
     case DuplicateAction::kDelete: break;
   }
   return " fichier(s) effacé(s).";
+}
+
+int64_t SettledCount(const RunState& state, DuplicateAction action) {
+  return action == DuplicateAction::kList ? state.ListedCount : state.DeletedCount;
 }
 
 bool TakeAway(RunContext& run, std::string_view name) {

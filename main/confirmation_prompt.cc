@@ -1,6 +1,5 @@
 #include "main/confirmation_prompt.h"
 
-#include "dupes/delete_duplicate.h"
 #include "dupes/duplicate_action.h"
 #include "dupes/duplicate_check.h"
 #include "platform/console/upper_case.h"
@@ -17,19 +16,19 @@ Text AskQuestion(RunContext& run) {
 }  // namespace
 
 // Each question is put only about a duplicate that still stands beside its
-// reference copy; DeleteDuplicate checks again once the answer is in.
-void ConfirmAndDelete(RunContext& run) {
+// reference copy; the action checks again once the answer is in.
+void ConfirmAndAct(RunContext& run) {
   for (;;) {
     if (CheckDuplicate(run, CurrentBareName(run.state)) == FileState::kNone) return;
     const Text answer = AskQuestion(run);
     if (answer == "O") {
-      DeleteDuplicate(run);
+      ActOnDuplicate(run);
       return;
     }
     if (answer == "N") return;
     if (answer == "T") {
       run.state.Params[2] = "/Y";
-      DeleteDuplicate(run);
+      ActOnDuplicate(run);
       return;
     }
   }

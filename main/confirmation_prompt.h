@@ -5,6 +5,7 @@
 
 #include "state/run_context.h"
 
-// Deletes (answer O), keeps (N), or deletes and stops asking for the rest of
-// the run (T); asks again on any other answer.
-void ConfirmAndDelete(RunContext& run);
+// Deletes or trashes the duplicate (ActOnDuplicate) on the answer O, keeps it
+// on N, or acts and stops asking for the rest of the run on T; asks again on
+// any other answer.
+void ConfirmAndAct(RunContext& run);

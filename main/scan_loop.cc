@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-#include "dupes/delete_duplicate.h"
-#include "dupes/list_duplicate.h"
+#include "dupes/duplicate_action.h"
 #include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
@@ -30,13 +29,11 @@ void SettleEntry(RunContext& run, std::string_view bare_name) {
   state.CurrentName = state.DelPrefix;
   state.CurrentName += bare_name;
   // A list-only run shows exactly what a run with /Y would delete: it takes
-  // the same road up to the deletion itself.
-  if (ListsOnly(state)) {
-    ListDuplicate(run);
-  } else if (DeletesWithoutAsking(state)) {
-    DeleteDuplicate(run);
+  // the same road up to the action itself.
+  if (AsksBeforeActing(run)) {
+    ConfirmAndAct(run);
   } else {
-    ConfirmAndDelete(run);
+    ActOnDuplicate(run);
   }
 }
 

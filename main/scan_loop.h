@@ -1,6 +1,7 @@
 // The scan of the deletion directory: every entry of its listing, in listing
-// order, is looked up among the reference names and, when it is one, deleted
-// (with or without asking) or, in a list-only run, shown.
+// order, is looked up among the reference names and, when it is one, acted on
+// (ActOnDuplicate: listed, deleted or moved into the trash), after a question
+// unless the run acts without asking.
 #pragma once
 
 #include "state/run_context.h"

@@ -7,8 +7,7 @@
 int PrintSummary(RunContext& run) {
   const RunState& state = run.state;
   const DuplicateAction action = ActionOf(run);
-  const int64_t settled =
-      action == DuplicateAction::kList ? state.ListedCount : state.DeletedCount;
+  const int64_t settled = SettledCount(state, action);
   if (state.ErrorCount > 0) run.console.PrintLine(NumberText(state.ErrorCount) + " erreur(s)!");
   if (settled == 0) {
     run.console.PrintLine("       Ancun doublon trouvé de " + state.RefPattern + " dans " +

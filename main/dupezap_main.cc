@@ -8,7 +8,6 @@
 #include "platform/console/posix_console.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/shared/break_monitor.h"
-#include "platform/shared/standard_streams.h"
 
 int main(int argc, char** argv) {
   KeepStandardStreamsTaken();

@@ -455,3 +455,9 @@ bool PosixConsole::FillInput() {
 }  // namespace
 
 std::unique_ptr<Console> MakePosixConsole() { return std::make_unique<PosixConsole>(); }
+
+void KeepStandardStreamsTaken() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != fd) return;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include "dupes/duplicate_action.h"
 #include "dupes/duplicate_check.h"
+#include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"
 
 namespace {
@@ -24,6 +25,21 @@ Removal Remove(RunContext& run, std::string_view name) {
       throw;
     }
     return Removal::kWentBefore;
+  }
+}
+
+// The line of a file removed. A break that comes just then is acted on once
+// the line is out, so that no file goes without being shown.
+void ShowRemoved(Console& console, const Text& line) {
+  try {
+    console.PrintLine(line);
+  } catch (const BreakRequest&) {
+    try {
+      console.PrintLine(line);
+    } catch (...) {
+      // The run ends on the break all the same.
+    }
+    throw;
   }
 }
 
@@ -50,7 +66,7 @@ void DeleteDuplicate(RunContext& run) {
     case Removal::kGone:
       // A question already showed the file; a run without questions shows
       // it now.
-      if (DeletesWithoutAsking(state)) run.console.PrintLine(state.CurrentName);
+      if (DeletesWithoutAsking(state)) ShowRemoved(run.console, state.CurrentName);
       ++state.DeletedCount;
       return;
   }

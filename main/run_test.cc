@@ -224,6 +224,39 @@ TEST_F(RunTest, BreakEndsTheRunWithRupture) {
   EXPECT_EQ(console.keys_waited(), 0);
 }
 
+// A file system at which a stop request arrives while a file is removed,
+// as a signal that comes during the removal's system call.
+class StopDuringRemoval : public ForwardingFileSystem {
+ public:
+  StopDuringRemoval(FileSystem& inner, int signal_number)
+      : ForwardingFileSystem(inner), signal_number_(signal_number) {}
+  bool RemoveFile(HeldDirectory& directory, std::string_view name) override {
+    const bool removed = ForwardingFileSystem::RemoveFile(directory, name);
+    RequestBreak(signal_number_);
+    return removed;
+  }
+
+ private:
+  int signal_number_;
+};
+
+// A file whose removal a break follows at once is shown all the same, before
+// "*Rupture*", and nothing more goes.
+TEST_F(RunTest, AFileRemovedJustBeforeABreakIsShown) {
+  Duplicates({"a", "b"});
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    ScriptedConsole screen(80, 25, true, true);
+    StopDuringRemoval stopping(files, signal_number);
+    const RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y"}, stopping, screen);
+    EXPECT_EQ(outcome.break_signal, signal_number);
+    const bool a_went = !files.Exists("/del/a");
+    EXPECT_NE(a_went, !files.Exists("/del/b")) << "exactly one file goes";
+    const Text shown = a_went ? "\\DEL\\a" : "\\DEL\\b";
+    EXPECT_EQ(screen.output(), kBanner + shown + "\n*Rupture*") << signal_number;
+    files.MakeFile(a_went ? "/del/a" : "/del/b");
+  }
+}
+
 // Each answer is read behind its question, which the console shows again
 // when the screen changes while the answer is typed.
 TEST_F(RunTest, EachAnswerIsReadBehindItsQuestion) {

@@ -10,8 +10,14 @@ FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
     return FileState::kNone;
   }
   // One file seen twice is no copy of itself: seen through a view, deleting
-  // it would delete the reference copy too; a hard link frees nothing.
-  if (SameFile(duplicate.identity, copy.identity)) return FileState::kNone;
+  // it would delete the reference copy too. A second name of the reference
+  // copy on its own file system (a hard link) is a duplicate like any other:
+  // removing it leaves the copy.
+  if (SameFile(duplicate.identity, copy.identity) &&
+      !HardLinks(duplicate.identity, run.deletion->identity(), copy.identity,
+                 run.reference->identity())) {
+    return FileState::kNone;
+  }
   if (run.options.same_content && !HasSameContent(run, bare_name, duplicate, copy)) {
     return FileState::kNone;
   }

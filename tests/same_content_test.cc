@@ -74,11 +74,12 @@ const PairCase kPairs[] = {
        Same(t, n, Pattern(1024 * 1024 + 13));
      }, true, false},
     {"empty", [](const TempTree& t, const std::string& n) { Same(t, n, ""); }, true, false},
-    // A second name of the reference copy itself is no copy of it.
+    // A second name of the reference copy (a hard link) holds its bytes
+    // without a read; removing it leaves the copy.
     {"hard_link", [](const TempTree& t, const std::string& n) {
        t.Write("ref/" + n, "linked");
        std::filesystem::create_hard_link(t.Path("ref/" + n), t.Path("del/" + n));
-     }, false, false},
+     }, true, false},
     // The reference listing holds ordinary files only.
     {"reference_link", [](const TempTree& t, const std::string& n) {
        t.Write("ref/target_of_" + n, "linked");

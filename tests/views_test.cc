@@ -2,7 +2,8 @@
 // view beside its layers, and a bind mount beside the directory it shows.
 // A pair of directories that are one directory seen twice is refused before
 // the banner, and a duplicate that is its own reference copy seen through
-// another view (or a hard link of it) is kept; both trees stay as they were.
+// another view is kept, while a hard link of it goes as any duplicate; both
+// trees stay as they were where a file is one seen twice.
 // The mounts need root, as the suite has in CI.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -144,9 +145,10 @@ TEST_F(BindMountTest, BothViewsOfADirectoryAreRefusedAsTheSameDirectory) {
   }
 }
 
-// A duplicate that is a hard link of its reference copy is that same file,
-// not a second copy: it stays, while a copy of the other name goes.
-TEST(HardLinkTest, ADuplicateLinkedToItsReferenceCopyStays) {
+// A duplicate that is a hard link of its reference copy is a second name of
+// it on the same file system: it goes like any duplicate, and the reference
+// copy keeps its bytes under its own name.
+TEST(HardLinkTest, ADuplicateLinkedToItsReferenceCopyGoesAndTheCopyStays) {
   TempTree tree;
   tree.MakeDir("ref");
   tree.MakeDir("del");
@@ -155,10 +157,14 @@ TEST(HardLinkTest, ADuplicateLinkedToItsReferenceCopyStays) {
   tree.Write("del/copied.txt", "two files");
   ASSERT_EQ(link(tree.Path("ref/linked.txt").c_str(), tree.Path("del/linked.txt").c_str()), 0);
   const BinaryRun run = RunDupezap({"ref", "del", "/Y"}, {.directory = tree.root()});
-  EXPECT_EQ(run.out, kBanner + "DEL\\copied.txt\n       1 fichier(s) effacé(s).\n");
+  EXPECT_TRUE(run.out.starts_with(kBanner)) << run.out;
+  EXPECT_NE(run.out.find("DEL\\copied.txt\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("DEL\\linked.txt\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.ends_with("       2 fichier(s) effacé(s).\n")) << run.out;
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(tree.Names("del"), Names{"linked.txt"});
+  EXPECT_EQ(tree.Names("del"), Names{});
   EXPECT_EQ(tree.Names("ref"), (Names{"copied.txt", "linked.txt"}));
+  EXPECT_EQ(ReadFile(tree.Path("ref/linked.txt")), "one file");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ struct FileIdentity {
   int64_t modification_seconds = 0;
   int64_t modification_nanoseconds = 0;
   uint64_t size = 0;
+  // How many names the file has on its file system.
+  uint64_t links = 0;
 };
 
 // The same inode of the same device.
@@ -33,4 +35,16 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   if (a.device == b.device) return true;
   return a.change_seconds == b.change_seconds && a.change_nanoseconds == b.change_nanoseconds &&
          a.size == b.size;
+}
+
+// Two names of one file on its own file system (a hard link), in two
+// directories: the same inode of the same device, which counts more than one
+// name, each on the device of the directory that holds it. A view shows a
+// file under a device of its own, or under the device of the layer below,
+// which is not its directory's; and it shows again the one name a file may
+// have. Removing one of two such names leaves the other.
+inline bool HardLinks(const FileIdentity& a, const FileIdentity& a_directory,
+                      const FileIdentity& b, const FileIdentity& b_directory) {
+  return SameInode(a, b) && a.links >= 2 && a.device == a_directory.device &&
+         b.device == b_directory.device;
 }

@@ -46,4 +46,33 @@ TEST(FileIdentityTest, OneFileSeenTwice) {
   EXPECT_FALSE(SameInode(file, cases[2].other));
 }
 
+// Two names of one inode are a hard link, which a duplicate may be, only
+// where the file counts them both and each stands on its directory's device;
+// anything else is one name seen twice.
+TEST(FileIdentityTest, HardLinksAreTwoNamesOnTheirOwnFileSystem) {
+  const FileIdentity disk = Identity(65024, 2, 0, 0, 0);
+  const FileIdentity view = Identity(44, 2, 0, 0, 0);
+  FileIdentity linked = Identity(65024, 10960883, 1798250713, 630677067, 2);
+  linked.links = 2;
+  FileIdentity single = linked;
+  single.links = 1;
+  FileIdentity other_inode = linked;
+  other_inode.inode += 1;
+  struct Case {
+    const char* title;
+    FileIdentity a, a_directory, b, b_directory;
+    bool hard_links;
+  };
+  const Case cases[] = {
+      {"two names in two directories", linked, disk, linked, disk, true},
+      {"one name shown twice", single, disk, single, disk, false},
+      {"one side under another device than its directory", linked, view, linked, disk, false},
+      {"the other side so", linked, disk, linked, view, false},
+      {"two inodes", linked, disk, other_inode, disk, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HardLinks(c.a, c.a_directory, c.b, c.b_directory), c.hard_links) << c.title;
+  }
+}
+
 }  // namespace

@@ -63,6 +63,7 @@ FileIdentity IdentityOf(const Node& node) {
   identity.size = node.content.size();
   identity.change_nanoseconds = node.writes;
   identity.modification_nanoseconds = node.writes;
+  identity.links = 1;  // an entry is the one name of its node
   return identity;
 }
 

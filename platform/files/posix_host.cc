@@ -43,6 +43,7 @@ FileIdentity IdentityOf(const struct stat& status) {
   identity.modification_seconds = status.st_mtim.tv_sec;
   identity.modification_nanoseconds = status.st_mtim.tv_nsec;
   identity.size = static_cast<uint64_t>(status.st_size);
+  identity.links = status.st_nlink;
   return identity;
 }
 

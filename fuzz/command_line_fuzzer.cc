@@ -19,7 +19,7 @@
 #include "main/run.h"
 #include "state/run_end.h"
 #include "platform/console/display_text.h"
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 #include "platform/shared/dos_error.h"
 
 namespace {

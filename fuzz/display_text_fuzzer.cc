@@ -17,7 +17,7 @@
 #include "platform/console/display_text.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal_charset.h"
-#include "platform/console/test_terminal.h"
+#include "platform/console/doubles/test_terminal.h"
 #include "platform/console/upper_case.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/console/line_editor.h"
 #include "platform/console/read_answer.h"
 #include "platform/console/screen_model.h"
-#include "platform/console/test_terminal.h"
+#include "platform/console/doubles/test_terminal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/shared/dos_error.h"
 #include "platform/files/forwarding_file_system.h"
 #include "platform/files/memory_file_system.h"
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "dupes/content_compare.h"
 #include "main/run.h"
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 #include "platform/files/forwarding_file_system.h"
 #include "platform/files/memory_file_system.h"
 #include "platform/shared/break_monitor.h"

@@ -24,7 +24,7 @@
 #include "platform/files/forwarding_file_system.h"
 #include "platform/files/host_errors.h"
 #include "platform/files/memory_file_system.h"
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 #include "tests/test_name.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/console/key_decoder.h"
-#include "platform/console/test_terminal.h"
+#include "platform/console/doubles/test_terminal.h"
 
 namespace {
 

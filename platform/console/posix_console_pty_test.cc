@@ -19,7 +19,7 @@
 #include <string>
 
 #include "platform/console/posix_console_pty_question.h"
-#include "platform/console/test_terminal.h"
+#include "platform/console/doubles/test_terminal.h"
 #include "tests/temp_base.h"
 
 namespace {

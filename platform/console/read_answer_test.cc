@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 
 namespace {
 

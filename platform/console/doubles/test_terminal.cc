@@ -1,4 +1,4 @@
-#include "platform/console/test_terminal.h"
+#include "platform/console/doubles/test_terminal.h"
 
 #include <uniwidth.h>
 #include <unistr.h>

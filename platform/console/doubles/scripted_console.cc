@@ -1,4 +1,4 @@
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 
 #include "platform/shared/break_monitor.h"
 #include "platform/console/display_text.h"

@@ -1,4 +1,4 @@
-#include "platform/console/scripted_console.h"
+#include "platform/console/doubles/scripted_console.h"
 
 #include <gtest/gtest.h>
 

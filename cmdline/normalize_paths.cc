@@ -1,6 +1,7 @@
 #include "cmdline/normalize_paths.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "cmdline/show_message.h"
@@ -107,7 +108,9 @@ void HoldReference(RunContext& run) {
   if (!run.reference) run.reference = run.files.HoldDirectory(state.TypedRefPattern);
   // The one reading of the reference listing, which the lookups then use.
   if (run.reference) {
-    ReadReferenceListing(run.references, run.files, run.reference, state.TypedRefPattern);
+    const std::unique_ptr<Listing> listing =
+        run.files.List(run.reference, ListedNamesOf(state.TypedRefPattern));
+    ReadReferenceListing(run.references, *listing);
   }
   if (!run.reference || run.references.NameCache.size() == 0) {
     ShowMessage(run.console, "Erreur: chemin introuvable - " + state.RefPattern);

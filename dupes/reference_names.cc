@@ -1,18 +1,9 @@
 #include "dupes/reference_names.h"
 
-void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
-                          const std::shared_ptr<HeldDirectory>& directory,
-                          const Text& ref_pattern) {
-  for (Text name = files.ListFirst(directory, ref_pattern); !name.empty();
-       name = files.ListNext()) {
-    references.NameCache.Insert(name);
-  }
-  references.built = true;
+void ReadReferenceListing(ReferenceNames& references, Listing& listing) {
+  while (std::optional<Text> name = listing.Next()) references.NameCache.Insert(*name);
 }
 
-int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
-                        const std::shared_ptr<HeldDirectory>& directory,
-                        const Text& ref_pattern, std::string_view name) {
-  if (!references.built) ReadReferenceListing(references, files, directory, ref_pattern);
+int16_t IsReferenceName(const ReferenceNames& references, std::string_view name) {
   return references.NameCache.Contains(name) ? -1 : 0;
 }

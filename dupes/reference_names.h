@@ -4,27 +4,19 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "dupes/name_set.h"
-#include "platform/files/file_system.h"
-#include "platform/shared/text.h"
+#include "platform/files/listing.h"
 
 struct ReferenceNames {
-  bool built = false;
   NameSet NameCache;
 };
 
-// Reads the listing of `ref_pattern` in `directory` through, once, into
-// `references`; abandons any listing in progress.
-void ReadReferenceListing(ReferenceNames& references, FileSystem& files,
-                          const std::shared_ptr<HeldDirectory>& directory,
-                          const Text& ref_pattern);
+// Reads `listing`, the listing of the reference pattern, through into
+// `references`.
+void ReadReferenceListing(ReferenceNames& references, Listing& listing);
 
-// -1 when `name` is among the names that the listing of `ref_pattern` in
-// `directory` gives, 0 when it is not. The listing is read at the first call
-// unless it was read before.
-int16_t IsReferenceName(ReferenceNames& references, FileSystem& files,
-                        const std::shared_ptr<HeldDirectory>& directory,
-                        const Text& ref_pattern, std::string_view name);
+// -1 when `name` is among the names read into `references`, 0 when it is
+// not.
+int16_t IsReferenceName(const ReferenceNames& references, std::string_view name);

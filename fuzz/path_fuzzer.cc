@@ -7,6 +7,7 @@
 // the pattern's last component.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,8 +78,9 @@ std::set<std::string> ListAll(MemoryFileSystem& files, const std::string& patter
   std::set<std::string> names;
   const std::shared_ptr<HeldDirectory> directory = files.HoldDirectory(pattern);
   if (!directory) return names;
-  for (Text name = files.ListFirst(directory, pattern); !name.empty(); name = files.ListNext()) {
-    FUZZ_CHECK(names.insert(name).second, "a listing gives each name once");
+  const std::unique_ptr<Listing> listing = files.List(directory, ListedNamesOf(pattern));
+  while (std::optional<Text> name = listing->Next()) {
+    FUZZ_CHECK(names.insert(*name).second, "a listing gives each name once");
   }
   return names;
 }

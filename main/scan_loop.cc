@@ -1,31 +1,32 @@
 #include "main/scan_loop.h"
 
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "dupes/duplicate_action.h"
 #include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
+#include "platform/files/dos_path.h"
 
 namespace {
 
-// The whole listing is read before anything is settled: the lookup starts a
-// listing of its own, which abandons a running one. A deletion directory that
-// named nothing at the checks lists nothing: it is never looked up again.
+// The whole listing is read before anything is settled, so that no removal
+// meets a read of the directory in progress (whether such a read still gives
+// the entry, or passes another over, is the host's affair). A deletion
+// directory that named nothing at the checks lists nothing: it is never
+// looked up again.
 void ReadDeletionListing(RunContext& run, NameList& names) {
   if (!run.deletion) return;
-  for (Text name = run.files.ListFirst(run.deletion, run.state.TypedDelPattern); !name.empty();
-       name = run.files.ListNext()) {
-    names.Add(name);
-  }
+  const std::unique_ptr<Listing> listing =
+      run.files.List(run.deletion, ListedNamesOf(run.state.TypedDelPattern));
+  while (std::optional<Text> name = listing->Next()) names.Add(*name);
 }
 
 void SettleEntry(RunContext& run, std::string_view bare_name) {
   RunState& state = run.state;
-  if (IsReferenceName(run.references, run.files, run.reference, state.TypedRefPattern,
-                      bare_name) != -1) {
-    return;
-  }
+  if (IsReferenceName(run.references, bare_name) != -1) return;
   state.CurrentName = state.DelPrefix;
   state.CurrentName += bare_name;
   // A list-only run shows exactly what a run with /Y would delete: it takes

@@ -92,6 +92,11 @@ class RecordingFileSystem : public ForwardingFileSystem {
     Note();
     return ForwardingFileSystem::ListNext();
   }
+  std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
+                                const Text& names) override {
+    return std::make_unique<RecordingListing>(ForwardingFileSystem::List(directory, names),
+                                              *this);
+  }
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     Note();
     return ForwardingFileSystem::StatusOf(directory, name);
@@ -122,6 +127,22 @@ class RecordingFileSystem : public ForwardingFileSystem {
   }
 
  private:
+  // Notes each name asked for as the service call it is (ListFirst, then
+  // ListNext).
+  class RecordingListing : public Listing {
+   public:
+    RecordingListing(std::unique_ptr<Listing> inner, RecordingFileSystem& files)
+        : inner_(std::move(inner)), files_(files) {}
+    std::optional<Text> Next() override {
+      files_.Note();
+      return inner_->Next();
+    }
+
+   private:
+    std::unique_ptr<Listing> inner_;
+    RecordingFileSystem& files_;
+  };
+
   // Notes each read as the service call it is.
   class RecordingReader : public FileReader {
    public:

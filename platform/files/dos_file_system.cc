@@ -5,13 +5,10 @@
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
 #include "platform/files/dos_path.h"
-#include "platform/files/exact_listing.h"
 #include "platform/files/host_name.h"
 #include "platform/files/read_entries.h"
 #include "platform/files/resolved_directory.h"
-#include "platform/files/scan_listing.h"
 #include "platform/files/trash.h"
-#include "platform/files/wildcard_match.h"
 
 namespace {
 
@@ -76,10 +73,9 @@ Text DosFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& directory,
                               const Text& pattern) {
   CheckBreak();  // every service call is a check point for a break
   listing_.reset();
-  std::unique_ptr<Listing> listing =
-      StartListing(std::static_pointer_cast<ResolvedDirectory>(directory), pattern);
-  if (!listing) return Text();
-  listing_ = std::move(listing);
+  const Text names = ListedNames(ParseDosPath(pattern));
+  listing_ = std::make_unique<DosListing>(std::static_pointer_cast<ResolvedDirectory>(directory),
+                                          names);
   return Advance();
 }
 
@@ -104,15 +100,10 @@ Text DosFileSystem::Advance() {
   return std::move(*name);
 }
 
-std::unique_ptr<Listing> DosFileSystem::StartListing(std::shared_ptr<ResolvedDirectory> directory,
-                                                     const Text& pattern) {
-  const DosPath path = ParseDosPath(pattern);
-  if (path.every_file || HasWildcards(path.last)) {
-    return std::make_unique<ScanListing>(std::move(directory),
-                                         WildcardPattern(path.every_file ? "*" : path.last));
-  }
-  if (!IsVisibleName(path.last)) return nullptr;
-  return std::make_unique<ExactListing>(std::move(directory), path.last);
+std::unique_ptr<Listing> DosFileSystem::List(const std::shared_ptr<HeldDirectory>& directory,
+                                             const Text& names) {
+  return std::make_unique<DosListing>(std::static_pointer_cast<ResolvedDirectory>(directory),
+                                      names);
 }
 
 FileStatus DosFileSystem::StatusOf(HeldDirectory& directory, std::string_view name) {

@@ -1,6 +1,6 @@
 // The DOS file services over a host: DOS paths and patterns resolved on the
-// host once, into directories held open; one listing state for the whole
-// program; and the state and removal of a file by its held directory and its
+// host once, into directories held open; listings of their files, with one
+// of them the running listing of ListFirst and ListNext; and the state and removal of a file by its held directory and its
 // name, which never follow links or guess at a name.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include "platform/files/directory_resolver.h"
 #include "platform/files/file_system.h"
-#include "platform/files/listing.h"
+#include "platform/files/dos_listing.h"
 
 class DosFileSystem : public FileSystem {
  public:
@@ -17,6 +17,8 @@ class DosFileSystem : public FileSystem {
   std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
   Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
+  std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
+                                const Text& names) override;
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
   std::pair<FileStatus, FileStatus> StatusesOf(HeldDirectory& first, HeldDirectory& second,
                                                std::string_view name) override;
@@ -27,11 +29,9 @@ class DosFileSystem : public FileSystem {
   void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 
  private:
-  std::unique_ptr<Listing> StartListing(std::shared_ptr<ResolvedDirectory> directory,
-                                        const Text& pattern);
   Text Advance();
 
   std::shared_ptr<Host> host_;
   DirectoryResolver resolver_;
-  std::unique_ptr<Listing> listing_;
+  std::unique_ptr<DosListing> listing_;  // the one of ListFirst and ListNext
 };

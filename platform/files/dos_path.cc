@@ -64,3 +64,7 @@ DosPath ParseDosPath(const Text& text) {
   }
   return path;
 }
+
+Text ListedNames(const DosPath& path) { return path.every_file ? Text("*") : path.last; }
+
+Text ListedNamesOf(const Text& pattern) { return ListedNames(ParseDosPath(pattern)); }

@@ -32,3 +32,11 @@ struct DosPath {
 // 255 or a path over 4095 bytes. Any other byte is part of a name. A ".."
 // above the root is found once the path is resolved.
 DosPath ParseDosPath(const Text& text);
+
+// The names that a listing of the pattern `path` stands for in the directory
+// its directory part names: its last component, "*" when it ends in a
+// separator.
+Text ListedNames(const DosPath& path);
+
+// The same for a pattern's text, which ParseDosPath splits.
+Text ListedNamesOf(const Text& pattern);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/shared/dos_error_of.h"
 
 namespace {
@@ -69,6 +71,19 @@ Text LongPath(const Text& letter, int count, int size, int tail) {
 
 // Only what cannot name anything on the host is malformed: every other byte
 // is part of a name.
+// What a listing of a pattern lists in the directory it names.
+TEST(DosPathTest, GivesTheNamesThatAPatternLists) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\DEL\\*.*", "*.*"}, {"DEL\\A.TXT", "A.TXT"}, {"C:*.*", "*.*"},
+      {"DEL\\", "*"},          {"C:\\", "*"},           {"DEL\\..", ""},
+      {"C:", ""},
+  };
+  for (const auto& [pattern, names] : cases) {
+    EXPECT_EQ(ListedNamesOf(pattern), names) << pattern;
+  }
+  EXPECT_EQ(DosErrorOf([] { ListedNamesOf("D:\\*.*"); }), kDeviceUnavailable);
+}
+
 TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
   const std::pair<Text, int> cases[] = {
       {"D:\\A", 68},

@@ -4,7 +4,7 @@
 #include "platform/files/read_entries.h"
 
 ExactListing::ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text name)
-    : Listing(std::move(directory)), name_(std::move(name)) {}
+    : HostListing(std::move(directory)), name_(std::move(name)) {}
 
 std::optional<Text> ExactListing::Next() {
   if (done_) return std::nullopt;

@@ -3,9 +3,9 @@
 // match; never its case twins.
 #pragma once
 
-#include "platform/files/listing.h"
+#include "platform/files/host_listing.h"
 
-class ExactListing : public Listing {
+class ExactListing : public HostListing {
  public:
   // `name` is a visible DOS name.
   ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text name);

@@ -17,6 +17,24 @@ class CountedReader : public FileReader {
   FileServiceFaults& faults_;
 };
 
+class CountedListing : public Listing {
+ public:
+  CountedListing(std::unique_ptr<Listing> inner, FileServiceFaults& faults)
+      : inner_(std::move(inner)), faults_(faults) {}
+
+  std::optional<Text> Next() override {
+    const bool first = !started_;
+    started_ = true;
+    faults_.Enter(first ? FileServiceCall::kListFirst : FileServiceCall::kListNext);
+    return inner_->Next();
+  }
+
+ private:
+  std::unique_ptr<Listing> inner_;
+  FileServiceFaults& faults_;
+  bool started_ = false;
+};
+
 }  // namespace
 
 std::shared_ptr<HeldDirectory> FaultInjectingFileSystem::HoldDirectory(const Text& pattern) {
@@ -33,6 +51,11 @@ Text FaultInjectingFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& d
 Text FaultInjectingFileSystem::ListNext() {
   faults_.Enter(FileServiceCall::kListNext);
   return ForwardingFileSystem::ListNext();
+}
+
+std::unique_ptr<Listing> FaultInjectingFileSystem::List(
+    const std::shared_ptr<HeldDirectory>& directory, const Text& names) {
+  return std::make_unique<CountedListing>(ForwardingFileSystem::List(directory, names), faults_);
 }
 
 FileStatus FaultInjectingFileSystem::StatusOf(HeldDirectory& directory, std::string_view name) {

@@ -26,6 +26,10 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) override;
   Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) override;
   Text ListNext() override;
+  // The listing it gives counts its first Next as a ListFirst and each later
+  // one as a ListNext, and fails the chosen ones.
+  std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
+                                const Text& names) override;
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;

@@ -54,6 +54,25 @@ TEST(FaultInjectingFileSystemTest, FailsEachCallOfAScenarioInTurn) {
   }
 }
 
+// A listing object's first name is counted and failed as a ListFirst, each
+// later one as a ListNext.
+TEST(FaultInjectingFileSystemTest, CountsAndFailsTheNamesOfAListingObject) {
+  MemoryFileSystem files;
+  MakeTree(files);
+  const std::shared_ptr<HeldDirectory> directory = files.HoldDirectory("C:\\D\\*.*");
+  const std::unique_ptr<Listing> listing = files.List(directory, "*.*");
+  EXPECT_EQ(files.CallCount(), 1) << "making it calls nothing";
+  files.FailCall(FileServiceCall::kListNext, 2, kDiskNotReady);
+  EXPECT_EQ(listing->Next(), "A.TXT");
+  EXPECT_EQ(listing->Next(), "B.TXT");
+  EXPECT_EQ(DosErrorOf([&] { listing->Next(); }), kDiskNotReady);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kListFirst), 1);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kListNext), 2);
+  files.FailCall(FileServiceCall::kListFirst, 1, kDiskNotReady);
+  EXPECT_EQ(DosErrorOf([&] { files.List(directory, "*.*")->Next(); }), kDiskNotReady);
+  EXPECT_EQ(files.CallCount(FileServiceCall::kListFirst), 2);
+}
+
 TEST(FaultInjectingFileSystemTest, FailsTheNthCallOfOneService) {
   MemoryFileSystem inner;
   MakeTree(inner);

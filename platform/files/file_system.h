@@ -1,6 +1,7 @@
 // The file services that the program's logic uses: a directory resolved once
 // from a DOS path and then held open, listings of the ordinary files in a held
-// directory that a pattern names (one bare name per call), and the state and
+// directory that a pattern names (listing objects, each on its own, and the
+// one running listing of ListFirst and ListNext), and the state and
 // removal of one file, by its held directory and its name's own bytes, or
 // its move into the trash of its file system. Every failure is thrown as a
 // DosError.
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/files/file_identity.h"
+#include "platform/files/listing.h"
 #include "platform/shared/text.h"
 
 // A directory resolved once. Whatever later happens to the path it was
@@ -96,6 +98,17 @@ class FileSystem {
   // The next name of the running listing; the empty text when none is left,
   // which ends the listing. With no listing running: DosError 5.
   virtual Text ListNext() = 0;
+
+  // A listing of its own of the files in `directory` that `names` stands
+  // for: ListedNames (dos_path.h) of a pattern that `directory` was held
+  // for. It reads nothing before its first Next, which gives what ListFirst
+  // would give, and each later one what ListNext would, with the same
+  // failures; once it has given nothing it goes on giving nothing. It is not
+  // told of removals: a file removed while it runs may still be given. The
+  // running listing of ListFirst and ListNext and this one leave each other
+  // alone.
+  virtual std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
+                                        const Text& names) = 0;
 
   // What stands in `directory` under exactly `name` (byte for byte; a case
   // twin does not count), from one status of the entry itself. Leaves the

@@ -347,6 +347,39 @@ TYPED_TEST(FileSystemContractTest, ListFirstAbandonsTheRunningListing) {
   EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
 }
 
+// Listing objects walk on their own: beside each other, beside the running
+// listing of ListFirst and ListNext, and past its start and end; each gives
+// what that listing gives, and nothing once it is through.
+TYPED_TEST(FileSystemContractTest, ListingObjectsWalkOnTheirOwn) {
+  this->MakeFiles("ONE", {"A1", "A2", "A3"});
+  this->MakeFiles("TWO", {"B1", "B2"});
+  const std::vector<Text> one = this->InHostOrder("ONE", {"A1", "A2", "A3"});
+  const std::vector<Text> two = this->InHostOrder("TWO", {"B1", "B2"});
+  auto d1 = this->Hold(this->Dos("ONE\\*.*"));
+  auto d2 = this->Hold(this->Dos("TWO\\"));
+  ASSERT_TRUE(d1 && d2);
+  const std::unique_ptr<Listing> first = this->files().List(d1, "*.*");
+  const std::unique_ptr<Listing> second = this->files().List(d2, "*");
+  EXPECT_EQ(first->Next(), one[0]);
+  EXPECT_EQ(this->files().ListFirst(d1, "*.*"), one[0]);
+  EXPECT_EQ(second->Next(), two[0]);
+  EXPECT_EQ(first->Next(), one[1]);
+  EXPECT_EQ(this->files().ListNext(), one[1]);
+  EXPECT_EQ(second->Next(), two[1]);
+  EXPECT_EQ(second->Next(), std::nullopt);
+  EXPECT_EQ(second->Next(), std::nullopt);
+  EXPECT_EQ(this->files().ListNext(), one[2]);
+  EXPECT_EQ(this->files().ListNext(), "");
+  EXPECT_EQ(first->Next(), one[2]);
+  EXPECT_EQ(first->Next(), std::nullopt);
+  EXPECT_EQ(DosErrorOf([&] { this->files().ListNext(); }), kIllegalFunctionCall);
+  EXPECT_EQ(this->files().List(d1, "A2")->Next(), "A2");
+  EXPECT_EQ(this->files().List(d1, "NONE")->Next(), std::nullopt);
+  const std::unique_ptr<Listing> missing = this->files().List(d1, "Z*");
+  EXPECT_EQ(missing->Next(), std::nullopt);
+  EXPECT_EQ(missing->Next(), std::nullopt);
+}
+
 TYPED_TEST(FileSystemContractTest, RemovalsLeaveTheRunningListingIntact) {
   this->MakeFiles("D", {"N1", "N2", "N3", "N4"});
   this->MakeFiles("E", {"N1", "N2", "N3", "N4"});

@@ -19,6 +19,10 @@ class ForwardingFileSystem : public FileSystem {
     return inner_.ListFirst(directory, pattern);
   }
   Text ListNext() override { return inner_.ListNext(); }
+  std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
+                                const Text& names) override {
+    return inner_.List(directory, names);
+  }
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     return inner_.StatusOf(directory, name);
   }

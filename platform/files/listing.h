@@ -1,40 +1,17 @@
-// A running listing: the names of the ordinary files of one directory that
-// a pattern matches, given one at a time.
+// A listing: the bare names of the ordinary files of one held directory that
+// a pattern names, given one at a time in directory order. Each listing
+// walks on its own; starting or ending another leaves it alone.
 #pragma once
 
-#include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_set>
 
-#include "platform/files/resolved_directory.h"
+#include "platform/shared/text.h"
 
 class Listing {
  public:
   virtual ~Listing() = default;
 
-  // The next name; nothing when none is left. Throws DosError on a host
-  // failure.
+  // The next name; nothing once none is left, and from then on. Throws
+  // DosError on a failure of the listing.
   virtual std::optional<Text> Next() = 0;
-
-  // Tells the listing of a file that this program removed, so that it does
-  // not give that name from what it has read ahead.
-  void NoteRemoved(const FileIdentity& where, std::string_view host_name);
-
- protected:
-  explicit Listing(std::shared_ptr<ResolvedDirectory> directory)
-      : directory_(std::move(directory)) {}
-
-  bool WasRemoved(std::string_view host_name) const;
-
-  // Whether the entry is an ordinary file, a link not followed; asks the
-  // host only when the entry came without its type.
-  bool IsOrdinaryFile(std::string_view host_name, HostFileType type);
-
-  ResolvedDirectory& directory() { return *directory_; }
-
- private:
-  std::shared_ptr<ResolvedDirectory> directory_;
-  std::unordered_set<std::string> removed_;
 };

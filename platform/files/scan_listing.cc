@@ -4,7 +4,7 @@
 #include "platform/files/read_entries.h"
 
 ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern)
-    : Listing(std::move(directory)), pattern_(std::move(pattern)) {
+    : HostListing(std::move(directory)), pattern_(std::move(pattern)) {
   ThrowOnHostError(this->directory().host().ReadEntries(reader_), ListingErrorNumber);
 }
 

@@ -3,10 +3,10 @@
 // whole directory.
 #pragma once
 
-#include "platform/files/listing.h"
+#include "platform/files/host_listing.h"
 #include "platform/files/wildcard_match.h"
 
-class ScanListing : public Listing {
+class ScanListing : public HostListing {
  public:
   ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern);
 

@@ -252,6 +252,26 @@ TEST_P(FaultBinaryTest, EachFailingCallEndsThroughTheFatalLineAndDeletesNothingA
   }
 }
 
+// A status that a signal cuts short, as one on a network file system can be
+// while it waits for its server, is asked again: the run ends as one that
+// met no signal.
+TEST_P(FaultBinaryTest, AStatusCutShortByASignalIsAskedAgain) {
+  const std::map<std::string, long> counts = Count();
+  const Outcome plain = Go({});
+  for (const char* call : {"fstatat", "statx", "fstat"}) {
+    const long calls = counts.count(call) ? counts.at(call) : 0;
+    for (long k = 1; k <= calls; ++k) {
+      const Outcome outcome = Go({{"DUPEZAP_FAULT_CALL", call},
+                                  {"DUPEZAP_FAULT_AT", std::to_string(k)},
+                                  {"DUPEZAP_FAULT_ERRNO", "EINTR"}});
+      const std::string what = std::string(call) + " #" + std::to_string(k);
+      EXPECT_EQ(outcome.end.exit_code, plain.end.exit_code) << what;
+      EXPECT_EQ(outcome.out, plain.out) << what;
+      EXPECT_EQ(outcome.left, plain.left) << what;
+    }
+  }
+}
+
 // An output that keeps failing from some line on, as a closed pipe or a full
 // disk does: the fatal line cannot be written either, and the last-resort
 // report goes to the error stream.

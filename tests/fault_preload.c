@@ -70,7 +70,7 @@ static int ErrnoByName(const char* text) {
                  {"ENODEV", ENODEV},   {"EBUSY", EBUSY},       {"ENOENT", ENOENT},
                  {"ETXTBSY", ETXTBSY}, {"EMFILE", EMFILE},     {"ENOMEM", ENOMEM},
                  {"EBADF", EBADF},     {"EFBIG", EFBIG},       {"EDQUOT", EDQUOT},
-                 {"ENOLCK", ENOLCK},   {"EWOULDBLOCK", EWOULDBLOCK}};
+                 {"ENOLCK", ENOLCK},   {"EWOULDBLOCK", EWOULDBLOCK}, {"EINTR", EINTR}};
   for (size_t i = 0; i < sizeof kErrnos / sizeof kErrnos[0]; ++i) {
     if (strcmp(kErrnos[i].name, text) == 0) return kErrnos[i].value;
   }

@@ -23,9 +23,22 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared/break_monitor.h"
+
 namespace {
 
 constexpr int kPathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// A status call that a signal cut short (a network file system lets one end
+// its wait for the server) is made again, unless the signal asked for a
+// break, which the caller then acts on. Gives 0 or the call's errno.
+template <typename StatusCall>
+int RetriedStatus(StatusCall call) {
+  while (call() != 0) {
+    if (errno != EINTR || PendingBreak() != 0) return errno;
+  }
+  return 0;
+}
 
 HostFileType TypeOfMode(mode_t mode) {
   if (S_ISREG(mode)) return HostFileType::kRegular;
@@ -164,7 +177,8 @@ class PosixFile : public HostFile {
 
   int Status(HostFileStatus& out) override {
     struct stat status;
-    if (fstat(fd_.get(), &status) != 0) return errno;
+    const int error = RetriedStatus([&] { return fstat(fd_.get(), &status); });
+    if (error != 0) return error;
     FillStatus(status, out);
     return 0;
   }
@@ -229,7 +243,10 @@ class PosixDirectory : public HostDirectory {
 
   int StatEntry(std::string_view name, HostFileStatus& out) override {
     struct stat status;
-    if (fstatat(fd_.get(), CName(name).get(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    const CName c_name(name);
+    const int error = RetriedStatus(
+        [&] { return fstatat(fd_.get(), c_name.get(), &status, AT_SYMLINK_NOFOLLOW); });
+    if (error != 0) return error;
     FillStatus(status, out);
     return 0;
   }
@@ -251,10 +268,12 @@ class PosixDirectory : public HostDirectory {
   // fstatat does.
   int CachedStatEntry(std::string_view name, HostFileStatus& out) override {
     struct statx status;
-    if (statx(fd_.get(), CName(name).get(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-              STATX_TYPE | STATX_MODE, &status) != 0) {
-      return errno;
-    }
+    const CName c_name(name);
+    const int error = RetriedStatus([&] {
+      return statx(fd_.get(), c_name.get(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
+                   STATX_TYPE | STATX_MODE, &status);
+    });
+    if (error != 0) return error;
     out.type = TypeOfMode(status.stx_mode);
     out.owner_writable = (status.stx_mode & S_IWUSR) != 0;
     return 0;
@@ -284,7 +303,8 @@ class PosixDirectory : public HostDirectory {
 
   int Identify(FileIdentity& out) override {
     struct stat status;
-    if (fstat(fd_.get(), &status) != 0) return errno;
+    const int error = RetriedStatus([&] { return fstat(fd_.get(), &status); });
+    if (error != 0) return error;
     out = IdentityOf(status);
     return 0;
   }

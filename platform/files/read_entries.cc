@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "platform/files/case_fold.h"
+#include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
 
+// A call that a break cut short ends the run as the break does.
 void ThrowOnHostError(int error, HostErrorMapping mapping) {
-  if (error != 0) throw DosError(mapping(error));
+  if (error == 0) return;
+  if (error == EINTR) CheckBreak();
+  throw DosError(mapping(error));
 }
 
 namespace {

@@ -34,5 +34,6 @@ std::optional<HostFileStatus> StatIfPresent(HostDirectory& directory, std::strin
 // every name is checked again before anything is done with it.
 bool IsOrdinaryFileEntry(HostDirectory& directory, std::string_view host_name);
 
-// Throws the DosError that `mapping` gives for a nonzero `error`.
+// Throws the DosError that `mapping` gives for a nonzero `error`; a call
+// that a break cut short (EINTR) throws the BreakRequest instead.
 void ThrowOnHostError(int error, HostErrorMapping mapping);

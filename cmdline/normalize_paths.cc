@@ -6,8 +6,8 @@
 
 #include "cmdline/show_message.h"
 #include "dupes/reference_names.h"
-#include "platform/files/dos_path.h"
-#include "platform/files/wildcard_match.h"
+#include "platform/files/dos_rules/dos_path.h"
+#include "platform/files/dos_rules/wildcard_match.h"
 #include "platform/shared/dos_error.h"
 #include "platform/shared/utf8_char.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "fuzz/oracle_match.h"
-#include "platform/files/case_fold.h"
+#include "platform/files/dos_rules/case_fold.h"
 
 namespace {
 

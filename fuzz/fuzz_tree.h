@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/memory_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
 
 enum class TreeKind { kFile, kReadOnlyFile, kSpecial, kFileLink, kDirectory, kDirectoryLink };
 

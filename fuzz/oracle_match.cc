@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/files/case_fold.h"
+#include "platform/files/dos_rules/case_fold.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "fuzz/fuzz_tree.h"
 #include "fuzz/oracle_match.h"
 #include "platform/shared/dos_error.h"
-#include "platform/files/dos_path.h"
-#include "platform/files/wildcard_match.h"
+#include "platform/files/dos_rules/dos_path.h"
+#include "platform/files/dos_rules/wildcard_match.h"
 
 namespace {
 

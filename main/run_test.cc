@@ -9,8 +9,8 @@
 #include "main/error_text.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
-#include "platform/files/forwarding_file_system.h"
-#include "platform/files/memory_file_system.h"
+#include "platform/files/doubles/forwarding_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
 #include "platform/console/doubles/scripted_console.h"
 
 namespace {

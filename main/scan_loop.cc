@@ -8,7 +8,7 @@
 #include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
-#include "platform/files/dos_path.h"
+#include "platform/files/dos_rules/dos_path.h"
 
 namespace {
 

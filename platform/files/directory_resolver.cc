@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/shared/dos_error.h"
-#include "platform/files/read_entries.h"
+#include "platform/files/host/read_entries.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/files/dos_path.h"
-#include "platform/files/host_directory.h"
-#include "platform/files/host_errors.h"
+#include "platform/files/dos_rules/dos_path.h"
+#include "platform/files/host/host_directory.h"
+#include "platform/files/host/host_errors.h"
 
 class DirectoryResolver {
  public:

@@ -1,7 +1,7 @@
 #include "platform/files/exact_listing.h"
 
-#include "platform/files/host_name.h"
-#include "platform/files/read_entries.h"
+#include "platform/files/dos_rules/host_name.h"
+#include "platform/files/host/read_entries.h"
 
 ExactListing::ExactListing(std::shared_ptr<ResolvedDirectory> directory, Text name)
     : HostListing(std::move(directory)), name_(std::move(name)) {}

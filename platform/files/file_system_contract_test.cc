@@ -25,9 +25,9 @@
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error_of.h"
 #include "platform/files/dos_file_system.h"
-#include "platform/files/memory_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
 #include "platform/files/posix_file_system.h"
-#include "platform/files/posix_host.h"
+#include "platform/files/host/posix_host.h"
 #include "tests/ordinary_user.h"
 #include "tests/temp_base.h"
 

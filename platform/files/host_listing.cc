@@ -1,6 +1,6 @@
 #include "platform/files/host_listing.h"
 
-#include "platform/files/read_entries.h"
+#include "platform/files/host/read_entries.h"
 
 void HostListing::NoteRemoved(const FileIdentity& where, std::string_view host_name) {
   if (SameFile(where, directory_->identity())) removed_.emplace(host_name);

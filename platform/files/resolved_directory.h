@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/files/file_system.h"
-#include "platform/files/host_directory.h"
+#include "platform/files/host/host_directory.h"
 
 class ResolvedDirectory : public HeldDirectory {
  public:

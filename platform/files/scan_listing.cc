@@ -1,7 +1,7 @@
 #include "platform/files/scan_listing.h"
 
-#include "platform/files/host_name.h"
-#include "platform/files/read_entries.h"
+#include "platform/files/dos_rules/host_name.h"
+#include "platform/files/host/read_entries.h"
 
 ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern)
     : HostListing(std::move(directory)), pattern_(std::move(pattern)) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/files/host_listing.h"
-#include "platform/files/wildcard_match.h"
+#include "platform/files/dos_rules/wildcard_match.h"
 
 class ScanListing : public HostListing {
  public:

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/files/host_directory.h"
-#include "platform/files/side_call.h"
+#include "platform/files/host/host_directory.h"
+#include "platform/files/host/side_call.h"
 
 class PosixHost : public Host {
  public:

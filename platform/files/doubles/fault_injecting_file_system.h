@@ -3,8 +3,8 @@
 // scenario fail at each of its file service calls in turn.
 #pragma once
 
-#include "platform/files/file_service_faults.h"
-#include "platform/files/forwarding_file_system.h"
+#include "platform/files/doubles/file_service_faults.h"
+#include "platform/files/doubles/forwarding_file_system.h"
 
 class FaultInjectingFileSystem : public ForwardingFileSystem {
  public:

@@ -1,3 +1,3 @@
-#include "platform/files/host_name.h"
+#include "platform/files/dos_rules/host_name.h"
 
 bool IsVisibleName(std::string_view name) { return !name.empty() && name.front() != '.'; }

@@ -1,4 +1,4 @@
-#include "platform/files/memory_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
 
 #include <cerrno>
 #include <functional>

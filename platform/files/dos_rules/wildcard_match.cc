@@ -1,6 +1,6 @@
-#include "platform/files/wildcard_match.h"
+#include "platform/files/dos_rules/wildcard_match.h"
 
-#include "platform/files/case_fold.h"
+#include "platform/files/dos_rules/case_fold.h"
 #include "platform/shared/utf8_char.h"
 
 namespace {

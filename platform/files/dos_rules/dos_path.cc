@@ -1,4 +1,4 @@
-#include "platform/files/dos_path.h"
+#include "platform/files/dos_rules/dos_path.h"
 
 #include <optional>
 #include <string_view>

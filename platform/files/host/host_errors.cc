@@ -1,4 +1,4 @@
-#include "platform/files/host_errors.h"
+#include "platform/files/host/host_errors.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "platform/files/case_fold.h"
+#include "platform/files/dos_rules/case_fold.h"
 
 #include <unicode/uchar.h>
 #include <unistr.h>

@@ -1,4 +1,4 @@
-#include "platform/files/case_fold.h"
+#include "platform/files/dos_rules/case_fold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/files/trash.h"
+#include "platform/files/trash/trash.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/files/trash_info.h"
+#include "platform/files/trash/trash_info.h"
 #include "platform/shared/dos_error.h"
 
 namespace {

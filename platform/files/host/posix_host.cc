@@ -1,4 +1,4 @@
-#include "platform/files/posix_host.h"
+#include "platform/files/host/posix_host.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/files/side_call.h"
+#include "platform/files/host/side_call.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "platform/files/file_service_faults.h"
+#include "platform/files/doubles/file_service_faults.h"
 
 #include <algorithm>
 

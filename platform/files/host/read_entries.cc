@@ -1,11 +1,11 @@
-#include "platform/files/read_entries.h"
+#include "platform/files/host/read_entries.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
 
-#include "platform/files/case_fold.h"
+#include "platform/files/dos_rules/case_fold.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
 

@@ -1,9 +1,9 @@
-#include "platform/files/fault_injecting_file_system.h"
+#include "platform/files/doubles/fault_injecting_file_system.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/shared/dos_error_of.h"
-#include "platform/files/memory_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
 
 namespace {
 

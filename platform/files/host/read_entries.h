@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/host_directory.h"
-#include "platform/files/host_errors.h"
+#include "platform/files/host/host_directory.h"
+#include "platform/files/host/host_errors.h"
 #include "platform/shared/text.h"
 
 // The host names in `directory` that agree with `name` ignoring letter case

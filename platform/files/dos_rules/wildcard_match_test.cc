@@ -1,4 +1,4 @@
-#include "platform/files/wildcard_match.h"
+#include "platform/files/dos_rules/wildcard_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/files/memory_host.h"
+#include "platform/files/doubles/memory_host.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/host_directory.h"
+#include "platform/files/host/host_directory.h"
 
 enum class HostOperation {
   kOpenDirectory,  // OpenRoot, OpenWorkingDirectory and OpenDirectory

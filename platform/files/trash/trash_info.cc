@@ -1,4 +1,4 @@
-#include "platform/files/trash_info.h"
+#include "platform/files/trash/trash_info.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/files/dos_file_system.h"
-#include "platform/files/fault_injecting_file_system.h"
-#include "platform/files/memory_host.h"
+#include "platform/files/doubles/fault_injecting_file_system.h"
+#include "platform/files/doubles/memory_host.h"
 
 // The tree and the services over it, made before the fault layer that
 // passes calls on to them.

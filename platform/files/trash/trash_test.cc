@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/memory_file_system.h"
-#include "platform/files/trash_info.h"
+#include "platform/files/doubles/memory_file_system.h"
+#include "platform/files/trash/trash_info.h"
 #include "platform/shared/dos_error.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/files/fault_injecting_file_system.h"
+#include "platform/files/doubles/fault_injecting_file_system.h"
 
 namespace {
 

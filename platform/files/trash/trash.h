@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/files/file_system.h"
-#include "platform/files/host_directory.h"
+#include "platform/files/host/host_directory.h"
 #include "platform/files/resolved_directory.h"
 
 class HostTrash : public HeldTrash {

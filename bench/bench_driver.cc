@@ -280,8 +280,7 @@ class Bench {
   // left (and with `output`, when given); the empty text when all is right.
   // A run that failed or timed out may have left the trees half done: they
   // are made again.
-  std::string Outcome(const ChildResult& result, const Mode& mode,
-                      const std::string& output = "") {
+  std::string Outcome(const ChildResult& result, const Mode& mode, const std::string& output = "") {
     if (result.Succeeded()) return Check(mode, output);
     MakeTrees(files_);
     if (!result.timed_out) return DescribeEnd(result);
@@ -340,8 +339,8 @@ class Bench {
     const std::string wrong = Outcome(result, mode, spec.output);
     if (wrong.empty()) return;
     Stop(status, "failed at N=" + std::to_string(files_) + ": " + wrong);
-    std::fprintf(stderr, "dupezap %s at N=%zu: %s; its last lines of output:\n%s%s\n",
-                 mode.name, files_, wrong.c_str(), LastLines(ReadFile(spec.output), 4).c_str(),
+    std::fprintf(stderr, "dupezap %s at N=%zu: %s; its last lines of output:\n%s%s\n", mode.name,
+                 files_, wrong.c_str(), LastLines(ReadFile(spec.output), 4).c_str(),
                  LastLines(ReadFile(spec.errors), 4).c_str());
   }
 
@@ -390,9 +389,9 @@ class Bench {
   bool deleted_ = false;  // a run deleted files since the trees were made or restored
 };
 
-void MeasureFileSystem(const Options& options, const std::string& tools,
-                       const std::string& dupezap, const std::string& file_system,
-                       bool dupezap_exists, std::vector<Measurement>& measurements) {
+void MeasureFileSystem(const Options& options, const std::string& tools, const std::string& dupezap,
+                       const std::string& file_system, bool dupezap_exists,
+                       std::vector<Measurement>& measurements) {
   const std::string place = PlaceOf(file_system, tools);
   ScratchDirectory scratch(place);
   const std::string label = file_system + " (" + TypeOf(scratch.path()) + ", " + place + ")";
@@ -426,9 +425,10 @@ int main(int argc, char** argv) {
     for (const std::string& file_system : options.file_systems) {
       MeasureFileSystem(options, tools, dupezap, file_system, dupezap_exists, measurements);
     }
-    std::printf("dupezap: %s\nmedian wall, user and system times in seconds, peak resident "
-                "memory in MB;\ndupezap/it: dupezap's median wall time over the program's\n",
-                dupezap.c_str());
+    std::printf(
+        "dupezap: %s\nmedian wall, user and system times in seconds, peak resident "
+        "memory in MB;\ndupezap/it: dupezap's median wall time over the program's\n",
+        dupezap.c_str());
     std::printf("pipeline: %s\n", kPipelineDeleting);
     PrintTable(measurements);
     return CheckBar(measurements) ? 0 : 1;

@@ -7,10 +7,10 @@
 namespace {
 
 constexpr size_t kBarFiles = 100000;
-constexpr double kMostRatioToChecked = 1.05;     // /Y, against the same calls
-constexpr double kMostRatioToPipeline = 1.0;     // /Y
-constexpr double kMostGrowthRatio = 1.05;        // t(1M)/t(100k) over the minimal program's
-constexpr double kMostExtraMegabytes = 2.0;      // beyond the minimal program's peak
+constexpr double kMostRatioToChecked = 1.05;  // /Y, against the same calls
+constexpr double kMostRatioToPipeline = 1.0;  // /Y
+constexpr double kMostGrowthRatio = 1.05;     // t(1M)/t(100k) over the minimal program's
+constexpr double kMostExtraMegabytes = 2.0;   // beyond the minimal program's peak
 
 std::optional<double> Median(std::vector<double> samples) {
   if (samples.empty()) return std::nullopt;
@@ -143,8 +143,8 @@ bool Verdict(const std::string& mode, const Limit& limit, std::optional<double> 
     return true;
   }
   const bool pass = *value <= limit.most;
-  std::snprintf(figure, sizeof figure, "%.2f%s (at most %.2f%s)", *value, limit.unit,
-                limit.most, limit.unit);
+  std::snprintf(figure, sizeof figure, "%.2f%s (at most %.2f%s)", *value, limit.unit, limit.most,
+                limit.unit);
   std::printf(" %-28s %s\n", figure, pass ? "PASS" : "FAIL");
   return pass;
 }
@@ -154,8 +154,7 @@ std::optional<double> Difference(std::optional<double> a, std::optional<double> 
   return *a - *b;
 }
 
-bool CheckFileSystem(const std::vector<Measurement>& measurements,
-                     const std::string& file_system) {
+bool CheckFileSystem(const std::vector<Measurement>& measurements, const std::string& file_system) {
   std::printf("\nTargets at N=%zu on %s:\n", kBarFiles, file_system.c_str());
   bool no_fail = true;
   for (const std::string& mode : Distinct(measurements, &Measurement::mode)) {
@@ -201,8 +200,8 @@ const char* ProgramName(Program program) {
 void PrintTable(const std::vector<Measurement>& measurements) {
   for (const std::string& file_system : Distinct(measurements, &Measurement::file_system)) {
     std::printf("\n%s\n", file_system.c_str());
-    std::printf("%-7s %8s %-9s %8s %8s %8s %8s %12s\n", "mode", "N", " program", "wall s",
-                "user s", "sys s", "peak MB", "dupezap/it");
+    std::printf("%-7s %8s %-9s %8s %8s %8s %8s %12s\n", "mode", "N", " program", "wall s", "user s",
+                "sys s", "peak MB", "dupezap/it");
     for (const Measurement& m : measurements) {
       if (m.file_system == file_system) PrintRows(m);
     }

@@ -31,12 +31,12 @@ struct Samples {
 // The timed runs of the four programs in one mode at one size on one file
 // system.
 struct Measurement {
-  std::string file_system;  // what the table calls it: "tmpfs", "disk"
-  std::string mode;         // "/Y" or "prompt"
-  size_t files = 0;         // N, files in each directory
+  std::string file_system;                // what the table calls it: "tmpfs", "disk"
+  std::string mode;                       // "/Y" or "prompt"
+  size_t files = 0;                       // N, files in each directory
   Samples samples[std::size(kPrograms)];  // by Program
-  std::string failure;      // why dupezap was not (fully) measured
-  bool too_slow = false;    // a run of dupezap timed out, here or before
+  std::string failure;                    // why dupezap was not (fully) measured
+  bool too_slow = false;                  // a run of dupezap timed out, here or before
 
   Samples& of(Program program) { return samples[static_cast<int>(program)]; }
   const Samples& of(Program program) const { return samples[static_cast<int>(program)]; }

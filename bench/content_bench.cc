@@ -97,11 +97,10 @@ bool SetOption(Options& options, const std::string& name, const std::string& val
 
 Options ReadOptions(int argc, char** argv) {
   Options options;
-  const std::pair<const char*, const char*> environment[] = {
-      {"BENCH_FILE_SYSTEMS", "file-systems"},
-      {"BENCH_CONTENT_SETS", "sets"},
-      {"BENCH_REPETITIONS", "repetitions"},
-      {"BENCH_LARGE_PAIRS", "large-pairs"}};
+  const std::pair<const char*, const char*> environment[] = {{"BENCH_FILE_SYSTEMS", "file-systems"},
+                                                             {"BENCH_CONTENT_SETS", "sets"},
+                                                             {"BENCH_REPETITIONS", "repetitions"},
+                                                             {"BENCH_LARGE_PAIRS", "large-pairs"}};
   for (const auto& [variable, name] : environment) {
     const char* value = getenv(variable);
     if (value != nullptr && *value != '\0') SetOption(options, name, value);
@@ -159,8 +158,8 @@ class Bench {
   Measurement Measure(const std::string& file_system, const Set& set, int repetitions) {
     RemoveTree(root_ + "/REF");
     RemoveTree(root_ + "/DEL");
-    Run({tools_ + "/make_content_tree", root_, std::to_string(set.pairs),
-         std::to_string(set.size)}, "", true);
+    Run({tools_ + "/make_content_tree", root_, std::to_string(set.pairs), std::to_string(set.size)},
+        "", true);
     Measurement m{file_system, set, {}};
     // Untimed, with the outputs checked: the page cache is warm after it.
     for (int program = 0; program < kProgramCount; ++program) {
@@ -244,8 +243,10 @@ void PrintTable(const std::vector<Measurement>& measurements) {
   for (const Measurement& m : measurements) {
     if (m.file_system != heading) {
       heading = m.file_system;
-      std::printf("\n%s\nset      pairs      size  program    wall s   user s    sys s  peak MB"
-                  "   dupezap/it\n", heading.c_str());
+      std::printf(
+          "\n%s\nset      pairs      size  program    wall s   user s    sys s  peak MB"
+          "   dupezap/it\n",
+          heading.c_str());
     }
     const std::optional<double> ours = Median(m.samples[kContent].wall);
     for (int program = 0; program < kProgramCount; ++program) {
@@ -269,8 +270,8 @@ void PrintTable(const std::vector<Measurement>& measurements) {
 
 bool CheckBar(const std::vector<Measurement>& measurements) {
   bool passed = true;
-  const auto line = [&](const Measurement& m, const char* what, double value,
-                        const char* limit, bool ok) {
+  const auto line = [&](const Measurement& m, const char* what, double value, const char* limit,
+                        bool ok) {
     std::printf("  %-6s %-28s %8.2f %-22s %s\n", m.set.name.c_str(), what, value, limit,
                 ok ? "PASS" : "FAIL");
     passed = passed && ok;
@@ -289,8 +290,8 @@ bool CheckBar(const std::vector<Measurement>& measurements) {
       line(m, "cmp loop / dupezap", loop / ours, "(at least 5.00x)",
            loop / ours >= kLeastRatioOverLoop);
     }
-    const double extra = static_cast<double>(m.samples[kContent].peak_kb -
-                                             m.samples[kNamesOnly].peak_kb) / 1024.0;
+    const double extra =
+        static_cast<double>(m.samples[kContent].peak_kb - m.samples[kNamesOnly].peak_kb) / 1024.0;
     line(m, "peak - without the option", extra, "MB (at most 2.00 MB)",
          extra <= kMostExtraMegabytes);
   }
@@ -308,9 +309,8 @@ int main(int argc, char** argv) {
       if (file_system != "tmpfs" && file_system != "disk") {
         throw std::runtime_error("no file system " + file_system);
       }
-      std::string pattern =
-          (file_system == "tmpfs" ? std::string("/dev/shm") : tools + "/..") +
-          "/dupezap-content.XXXXXX";
+      std::string pattern = (file_system == "tmpfs" ? std::string("/dev/shm") : tools + "/..") +
+                            "/dupezap-content.XXXXXX";
       if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
       Bench bench(tools, options.dupezap, pattern);
       try {
@@ -319,8 +319,8 @@ int main(int argc, char** argv) {
           const Set set = name == "small" ? Set{name, 10000, 64 * 1024}
                                           : Set{name, options.large_pairs, 256u << 20};
           std::fprintf(stderr, "measuring the %s set on %s\n", name.c_str(), file_system.c_str());
-          measurements.push_back(bench.Measure(file_system + " (" + pattern + ")", set,
-                                               options.repetitions));
+          measurements.push_back(
+              bench.Measure(file_system + " (" + pattern + ")", set, options.repetitions));
         }
       } catch (...) {
         RemoveTree(pattern);
@@ -328,9 +328,11 @@ int main(int argc, char** argv) {
       }
       RemoveTree(pattern);
     }
-    std::printf("median wall, user and system times in seconds, peak resident memory in MB;\n"
-                "dupezap: --same-content REF DEL /L; names: the same without --same-content;\n"
-                "limit: minimal_compare; cmp loop: %s\n", kLoop);
+    std::printf(
+        "median wall, user and system times in seconds, peak resident memory in MB;\n"
+        "dupezap: --same-content REF DEL /L; names: the same without --same-content;\n"
+        "limit: minimal_compare; cmp loop: %s\n",
+        kLoop);
     PrintTable(measurements);
     return CheckBar(measurements) ? 0 : 1;
   } catch (const std::exception& failure) {

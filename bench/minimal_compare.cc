@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
   long different = 0;
   while (dirent* entry = readdir(dir)) {
     if (entry->d_type != DT_REG || !names.contains(entry->d_name)) continue;
-    const int result = Same(dirfd(dir), reference, entry->d_name, buffers.get(),
-                            buffers.get() + kBuffer);
+    const int result =
+        Same(dirfd(dir), reference, entry->d_name, buffers.get(), buffers.get() + kBuffer);
     if (result < 0) return 1;
     if (result == 1) {
       std::printf("DEL/%s\n", entry->d_name);

@@ -47,8 +47,8 @@ bool Settle(int directory, int reference, const char* name, Mode mode) {
 
 // The number of files of `path` named in `names`, each settled as `mode`
 // says; -1 on failure.
-long SettleDuplicates(const char* path, int reference,
-                      const std::unordered_set<std::string>& names, Mode mode) {
+long SettleDuplicates(const char* path, int reference, const std::unordered_set<std::string>& names,
+                      Mode mode) {
   DIR* dir = opendir(path);
   if (dir == nullptr) return -1;
   long count = 0;

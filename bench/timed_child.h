@@ -9,21 +9,21 @@
 #include <vector>
 
 struct ChildSpec {
-  std::vector<std::string> argv;    // argv[0] is the program's path
-  std::string directory = ".";      // working directory
-  std::string input = "/dev/null";  // standard input; empty: this program's
-  std::string output = "/dev/null"; // standard output; empty: this program's
-  std::string errors = "/dev/null"; // standard error; empty: this program's
-  double timeout_seconds = 300;     // then the child is killed
+  std::vector<std::string> argv;     // argv[0] is the program's path
+  std::string directory = ".";       // working directory
+  std::string input = "/dev/null";   // standard input; empty: this program's
+  std::string output = "/dev/null";  // standard output; empty: this program's
+  std::string errors = "/dev/null";  // standard error; empty: this program's
+  double timeout_seconds = 300;      // then the child is killed
 };
 
 struct ChildResult {
   double seconds = 0;
   double user_seconds = 0;
   double system_seconds = 0;
-  long peak_kb = 0;     // ru_maxrss
-  int exit_code = -1;   // -1 when it did not exit normally
-  int signal = 0;       // the signal that ended it, if any
+  long peak_kb = 0;    // ru_maxrss
+  int exit_code = -1;  // -1 when it did not exit normally
+  int signal = 0;      // the signal that ended it, if any
   bool timed_out = false;
   bool Succeeded() const { return exit_code == 0 && !timed_out; }
 };

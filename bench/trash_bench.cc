@@ -237,10 +237,11 @@ int main(int argc, char** argv) {
       dupezap = path != nullptr && *path != '\0' ? path : tools + "/../main/dupezap";
     }
     if (access(dupezap.c_str(), X_OK) != 0) throw std::runtime_error("no program " + dupezap);
-    std::printf("dupezap: %s\nmedian wall, user and system times in seconds, peak resident "
-                "memory in MB;\nit/--trash: the program's median wall time over that of "
-                "dupezap /Y --trash\nxargs trash-put: %s\n",
-                dupezap.c_str(), kTrashPut);
+    std::printf(
+        "dupezap: %s\nmedian wall, user and system times in seconds, peak resident "
+        "memory in MB;\nit/--trash: the program's median wall time over that of "
+        "dupezap /Y --trash\nxargs trash-put: %s\n",
+        dupezap.c_str(), kTrashPut);
     bool pass = true;
     for (const std::string& file_system : options.file_systems) {
       pass = MeasureOn(options, tools, dupezap, file_system) && pass;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <stdexcept>
 
-
 namespace {
 
 // FNV-1a, then a final mix so that sums of close names spread.

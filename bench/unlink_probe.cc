@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   if (directory < 0) return 1;
   for (long i = 0; i < files; ++i) {
     char name[32];
-    const int fd = openat(directory, NameOf(i, name), O_CREAT | O_WRONLY | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        openat(directory, NameOf(i, name), O_CREAT | O_WRONLY | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return 1;
     close(fd);
   }
@@ -70,10 +71,11 @@ int main(int argc, char** argv) {
   }
   close(directory);
   rmdir(folder.c_str());
-  std::printf("%s: %ld of %ld removals succeeded, %ld names still found after; "
-              "mean unlinkat %.1f us, status after it %.1f us\n",
-              argv[1], removed, files, still_found,
-              files > 0 ? unlink_seconds / static_cast<double>(files) * 1e6 : 0.0,
-              removed > 0 ? status_seconds / static_cast<double>(removed) * 1e6 : 0.0);
+  std::printf(
+      "%s: %ld of %ld removals succeeded, %ld names still found after; "
+      "mean unlinkat %.1f us, status after it %.1f us\n",
+      argv[1], removed, files, still_found,
+      files > 0 ? unlink_seconds / static_cast<double>(files) * 1e6 : 0.0,
+      removed > 0 ? status_seconds / static_cast<double>(removed) * 1e6 : 0.0);
   return still_found == 0 ? 0 : 1;
 }

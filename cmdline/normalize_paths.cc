@@ -96,8 +96,7 @@ std::shared_ptr<HeldDirectory> HoldReferenceNamedAsDirectory(RunContext& run) {
   // Such a text left NormalizePaths unchanged: the typed pattern is the text.
   if (!EndsInFileSpecification(state.Params[0])) return nullptr;
   if (HasWildcardsInLastComponent(state.TypedRefPattern)) return nullptr;
-  std::shared_ptr<HeldDirectory> directory =
-      run.files.HoldDirectory(state.TypedRefPattern + '\\');
+  std::shared_ptr<HeldDirectory> directory = run.files.HoldDirectory(state.TypedRefPattern + '\\');
   if (directory) TakeReferenceAsDirectory(state);
   return directory;
 }
@@ -132,8 +131,8 @@ void HoldDeletion(RunContext& run) {
 // not known, and the failure is told instead.
 void RefuseDottedNonDirectory(RunContext& run) {
   const std::optional<DosError>& failure = run.deletion_failure;
-  const bool names_none = !failure || failure->number() == kBadFileName ||
-                          failure->number() == kDeviceUnavailable;
+  const bool names_none =
+      !failure || failure->number() == kBadFileName || failure->number() == kDeviceUnavailable;
   if (!run.deletion && names_none && run.state.Params[1].find('.') != Text::npos) {
     ShowExtensionMessage(run.console);
   }
@@ -159,8 +158,7 @@ void LockDirectories(RunContext& run) {
   const bool locked = run.files.LockDirectory(*run.reference, DirectoryLock::kShared) &&
                       (!run.deletion || LockDeletion(run, deletion_lock));
   if (!locked) {
-    ShowMessage(run.console,
-                "Erreur: un autre DupeZap travaille déjà dans ces répertoires.");
+    ShowMessage(run.console, "Erreur: un autre DupeZap travaille déjà dans ces répertoires.");
   }
 }
 
@@ -179,8 +177,7 @@ void ReadTypedPaths(RunContext& run) {
   // The same directory seen twice, through a link, a bind mount or the two
   // views of an overlay, is refused whatever the devices say.
   if (run.deletion && SameFile(run.deletion->identity(), run.reference->identity())) {
-    ShowMessage(run.console,
-                "Erreur: le répertoire d'effacement est le répertoire test.");
+    ShowMessage(run.console, "Erreur: le répertoire d'effacement est le répertoire test.");
   }
   LockDirectories(run);
 }

@@ -52,8 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NormalizePaths, ReferenceTakenAsDirectoryAfterAll) {
   const struct {
     Text typed, pattern;
-  } cases[] = {{"ref.d", "ref.d\\*.*"}, {".", ".\\*.*"}, {"..", "..\\*.*"},
-               {"./", "./*.*"},          {"a.b\\", "a.b\\*.*"}};
+  } cases[] = {{"ref.d", "ref.d\\*.*"},
+               {".", ".\\*.*"},
+               {"..", "..\\*.*"},
+               {"./", "./*.*"},
+               {"a.b\\", "a.b\\*.*"}};
   for (const auto& c : cases) {
     RunState state;
     state.RefPattern = c.typed;

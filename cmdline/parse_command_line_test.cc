@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct Case {
@@ -22,37 +21,47 @@ TEST_P(ParseCommandLineTest, FillsTheSlots) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseCommandLineTest,
-    testing::Values(Case{{}, {"", "", ""}, {"", "", ""}},
-                    Case{{"ref"}, {"REF", "", ""}, {"ref", "", ""}},
-                    Case{{"a", "b", "/y", "d", "e"}, {"A", "B", "/Y"}, {"a", "b", "/y"}},
-                    // An argument past the third is never converted.
-                    Case{{"a", "b", "/y", "\xff"}, {"A", "B", "/Y"}, {"a", "b", "/y"}},
-                    // Every argument keeps its slot; an empty or blank one
-                    // leaves it empty.
-                    Case{{"", "ref", "del", "/Y"}, {"", "REF", "DEL"}, {"", "ref", "del"}},
-                    Case{{"ref", " \t", "/Y"}, {"REF", "", "/Y"}, {"ref", "", "/Y"}},
-                    Case{{"ref", "del", ""}, {"REF", "DEL", ""}, {"ref", "del", ""}},
-                    Case{{"", " \t", "a", "\t", "b"}, {"", "", "A"}, {"", "", "a"}},
-                    Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}, {"My Ref", " lead", ""}},
-                    // Only a to z change: accented letters keep their case.
-                    Case{{"été", "Ü"}, {"éTé", "Ü", ""}, {"été", "Ü", ""}},
-                    // Any bytes are taken: characters of any script, and
-                    // bytes that are not UTF-8.
-                    Case{{"\xE6\x97\xA5" "a", "\xFF\xFE" "b"},
-                         {"\xE6\x97\xA5" "A", "\xFF\xFE" "B", ""},
-                         {"\xE6\x97\xA5" "a", "\xFF\xFE" "b", ""}},
-                    // Options fill no slot, wherever they stand; known or not.
-                    Case{{"--trash", "ref", "--x", "del", "--trash", "/l"},
-                         {"REF", "DEL", "/L"},
-                         {"ref", "del", "/l"}},
-                    // "--" ends the options: what follows are words, "--"
-                    // itself is none.
-                    Case{{"--", "--x", "del"}, {"--X", "DEL", ""}, {"--x", "del", ""}},
-                    Case{{"ref", "--", "--", "--trash"}, {"REF", "--", "--TRASH"},
-                         {"ref", "--", "--trash"}},
-                    // A word that only holds a dash, or opens with one dash,
-                    // is a word.
-                    Case{{"-", "-x", " --y"}, {"-", "-X", " --Y"}, {"-", "-x", " --y"}}));
+    testing::Values(
+        Case{{}, {"", "", ""}, {"", "", ""}}, Case{{"ref"}, {"REF", "", ""}, {"ref", "", ""}},
+        Case{{"a", "b", "/y", "d", "e"}, {"A", "B", "/Y"}, {"a", "b", "/y"}},
+        // An argument past the third is never converted.
+        Case{{"a", "b", "/y", "\xff"}, {"A", "B", "/Y"}, {"a", "b", "/y"}},
+        // Every argument keeps its slot; an empty or blank one
+        // leaves it empty.
+        Case{{"", "ref", "del", "/Y"}, {"", "REF", "DEL"}, {"", "ref", "del"}},
+        Case{{"ref", " \t", "/Y"}, {"REF", "", "/Y"}, {"ref", "", "/Y"}},
+        Case{{"ref", "del", ""}, {"REF", "DEL", ""}, {"ref", "del", ""}},
+        Case{{"", " \t", "a", "\t", "b"}, {"", "", "A"}, {"", "", "a"}},
+        Case{{"My Ref", " lead"}, {"MY REF", " LEAD", ""}, {"My Ref", " lead", ""}},
+        // Only a to z change: accented letters keep their case.
+        Case{{"été", "Ü"}, {"éTé", "Ü", ""}, {"été", "Ü", ""}},
+        // Any bytes are taken: characters of any script, and
+        // bytes that are not UTF-8.
+        Case{{"\xE6\x97\xA5"
+              "a",
+              "\xFF\xFE"
+              "b"},
+             {"\xE6\x97\xA5"
+              "A",
+              "\xFF\xFE"
+              "B",
+              ""},
+             {"\xE6\x97\xA5"
+              "a",
+              "\xFF\xFE"
+              "b",
+              ""}},
+        // Options fill no slot, wherever they stand; known or not.
+        Case{{"--trash", "ref", "--x", "del", "--trash", "/l"},
+             {"REF", "DEL", "/L"},
+             {"ref", "del", "/l"}},
+        // "--" ends the options: what follows are words, "--"
+        // itself is none.
+        Case{{"--", "--x", "del"}, {"--X", "DEL", ""}, {"--x", "del", ""}},
+        Case{{"ref", "--", "--", "--trash"}, {"REF", "--", "--TRASH"}, {"ref", "--", "--trash"}},
+        // A word that only holds a dash, or opens with one dash,
+        // is a word.
+        Case{{"-", "-x", " --y"}, {"-", "-X", " --Y"}, {"-", "-x", " --y"}}));
 
 struct OptionCase {
   std::vector<std::string> arguments;
@@ -83,17 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--trash", "ref", "del"}, {.trash = true}, HostRequest::kNone, "", 2},
         OptionCase{{"ref", "--trash", "del"}, {.trash = true}, HostRequest::kNone, "", 2},
         OptionCase{{"ref", "del", "/Y", "--trash"}, {.trash = true}, HostRequest::kNone, "", 3},
-        OptionCase{{"--same-content", "ref", "del"}, {.same_content = true},
-                   HostRequest::kNone, "", 2},
+        OptionCase{
+            {"--same-content", "ref", "del"}, {.same_content = true}, HostRequest::kNone, "", 2},
         OptionCase{{"ref", "del", "--same-content", "--trash", "/Y"},
-                   {.same_content = true, .trash = true}, HostRequest::kNone, "", 3},
+                   {.same_content = true, .trash = true},
+                   HostRequest::kNone,
+                   "",
+                   3},
         OptionCase{{"--same-contents", "ref"}, {}, HostRequest::kNone, "--same-contents", 1},
         // An empty word still counts; only options are taken out.
         OptionCase{{"", "--trash"}, {.trash = true}, HostRequest::kNone, "", 1},
         // Options are spelt exactly: any other "--" word is unknown, the
         // first one kept.
         OptionCase{{"--trashes", "ref", "--Trash"}, {}, HostRequest::kNone, "--trashes", 1},
-        OptionCase{{"ref", "del", "--TRASH", "--trash"}, {.trash = true}, HostRequest::kNone, "--TRASH",
+        OptionCase{{"ref", "del", "--TRASH", "--trash"},
+                   {.trash = true},
+                   HostRequest::kNone,
+                   "--TRASH",
                    2},
         OptionCase{{"--help=x"}, {}, HostRequest::kNone, "--help=x", 0},
         OptionCase{{"---"}, {}, HostRequest::kNone, "---", 0},

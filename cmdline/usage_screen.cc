@@ -5,8 +5,7 @@
 #include "platform/console/display_text.h"
 
 const Text& BannerLine() {
-  static const Text banner =
-      "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie";
+  static const Text banner = "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie";
   return banner;
 }
 
@@ -33,8 +32,7 @@ const std::vector<Text>& UsageScreen() {
       "DUPEZAP <répertoire test [fichiers]> <répertoire d'effacement> [/Y]",
       "Options:",
       Column("<répertoire test>", "Répertoire qui sert de référence."),
-      Column("<répertoire à effacer>",
-             "Répertoire dans lequel il efface les fichiers."),
+      Column("<répertoire à effacer>", "Répertoire dans lequel il efface les fichiers."),
       Column("[fichiers]", "Spécifications des fichiers à rechercher."),
       Column("[/Y]", "Ne demande pas de confirmation lors de l'effacemant."),
       "",

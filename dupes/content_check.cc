@@ -33,8 +33,8 @@ bool HasSameContent(RunContext& run, std::string_view bare_name, const FileStatu
                     const FileStatus& copy) {
   if (run.compared_name != bare_name) {
     run.compared_name = bare_name;
-    run.compared = run.comparer.Compare(run.files, *run.deletion, *run.reference, bare_name,
-                                        duplicate, copy);
+    run.compared =
+        run.comparer.Compare(run.files, *run.deletion, *run.reference, bare_name, duplicate, copy);
     ContentVerdict verdict = run.compared.verdict;
     if (verdict == ContentVerdict::kSame) verdict = CheckedAgain(run, bare_name, run.compared);
     Settle(run, verdict);

@@ -38,9 +38,9 @@ class ContentComparer {
   // `copy`. Only files of equal size are opened; two names of one inode are
   // the same without reading. An open file must be the very file that was
   // checked, unchanged.
-  ContentComparison Compare(FileSystem& files, HeldDirectory& deletion,
-                            HeldDirectory& reference, std::string_view name,
-                            const FileStatus& duplicate, const FileStatus& copy);
+  ContentComparison Compare(FileSystem& files, HeldDirectory& deletion, HeldDirectory& reference,
+                            std::string_view name, const FileStatus& duplicate,
+                            const FileStatus& copy);
 
  private:
   ContentVerdict CompareOpened(FileReader& duplicate, FileReader& copy, uint64_t size);

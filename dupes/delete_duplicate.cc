@@ -57,8 +57,7 @@ void DeleteDuplicate(RunContext& run) {
   // Refused here, since the host lets a privileged user remove it anyway.
   if (duplicate == FileState::kReadOnly) throw DosError(kPathFileAccessError);
   switch (Remove(run, name)) {
-    case Removal::kWentBefore:
-      return;
+    case Removal::kWentBefore: return;
     case Removal::kStays:
       run.console.PrintLine(state.CurrentName + " [ERREUR]");
       ++state.ErrorCount;

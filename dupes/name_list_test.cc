@@ -20,8 +20,7 @@ TEST(NameList, GivesBackEveryNameInOrderAcrossBlocks) {
   // blocks, and some blocks end with room too small for the next name.
   std::vector<std::string> added;
   for (size_t i = 0; i < 20000; ++i) {
-    added.push_back(std::string(1 + i % 255, static_cast<char>('a' + i % 26)) +
-                    std::to_string(i));
+    added.push_back(std::string(1 + i % 255, static_cast<char>('a' + i % 26)) + std::to_string(i));
   }
   NameList list;
   for (const std::string& name : added) list.Add(name);

@@ -23,9 +23,7 @@ class NameSet {
  private:
   // A slot holds a name's place in the list (high half) and its hash (low
   // half); 0 is a free slot.
-  static uint64_t Slot(uint32_t place, uint32_t hash) {
-    return (uint64_t{place} + 1) << 32 | hash;
-  }
+  static uint64_t Slot(uint32_t place, uint32_t hash) { return (uint64_t{place} + 1) << 32 | hash; }
   static uint32_t PlaceOf(uint64_t slot) { return static_cast<uint32_t>((slot >> 32) - 1); }
   static uint32_t HashOf(uint64_t slot) { return static_cast<uint32_t>(slot); }
   static uint32_t Hash(std::string_view name);

@@ -60,7 +60,8 @@ int64_t FailingCall(const std::string& flags) {
   const size_t at = flags.find('f');
   if (at == std::string::npos) return 0;
   int64_t call = 0;
-  for (size_t i = at + 1; i < flags.size() && i < at + 4 && std::isdigit(static_cast<unsigned char>(flags[i])); ++i) {
+  for (size_t i = at + 1;
+       i < flags.size() && i < at + 4 && std::isdigit(static_cast<unsigned char>(flags[i])); ++i) {
     call = call * 10 + (flags[i] - '0');
   }
   return call;
@@ -198,13 +199,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // run before that, with a message or a fatal line of their own.
     const bool checks_ended_first =
         failing_call == 1 && console.output().find("DupeZap 1.12") == Text::npos &&
-        (outcome.exit_code == kExitUsage ||
-         (outcome.exit_code == kExitFailure && !lines.empty() &&
-          lines.back().starts_with("ERREUR FATALE: ")));
-    FUZZ_CHECK(checks_ended_first ||
-                   (outcome.exit_code == kExitFailure && !lines.empty() &&
-                    lines.back() == "ERREUR FATALE: Erreur d'E/S du périphérique."),
-               "a failing service ends the run through the fatal line");
+        (outcome.exit_code == kExitUsage || (outcome.exit_code == kExitFailure && !lines.empty() &&
+                                             lines.back().starts_with("ERREUR FATALE: ")));
+    FUZZ_CHECK(
+        checks_ended_first || (outcome.exit_code == kExitFailure && !lines.empty() &&
+                               lines.back() == "ERREUR FATALE: Erreur d'E/S du périphérique."),
+        "a failing service ends the run through the fatal line");
   }
   if (failing_call == 0 && list_only && outcome.exit_code == kExitSuccess) {
     for (const std::string& path : duplicates) {

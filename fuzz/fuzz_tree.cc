@@ -11,14 +11,10 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool HasWildcard(const std::string& text) {
-  return text.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
 // Whether a host name shows in a listing: every name that is not hidden.
-bool IsShown(const std::string& host_name) {
-  return !host_name.empty() && host_name[0] != '.';
-}
+bool IsShown(const std::string& host_name) { return !host_name.empty() && host_name[0] != '.'; }
 
 bool IsOrdinaryFile(const TreeEntry& entry) {
   return entry.kind == TreeKind::kFile || entry.kind == TreeKind::kReadOnlyFile;

@@ -1,8 +1,8 @@
 // Fuzzes the keyboard: any byte stream from the terminal (UTF-8 characters of
 // any width among them), with pauses anywhere, goes through the key decoder
-// into the line editor on a screen of any size. The editor never holds more than 255 characters, its cursor stays
-// inside the line and on the screen, and the terminal output it sends puts a
-// real terminal's cursor where the editor believes it is.
+// into the line editor on a screen of any size. The editor never holds more than 255 characters,
+// its cursor stays inside the line and on the screen, and the terminal output it sends puts a real
+// terminal's cursor where the editor believes it is.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t byte = input.ConsumeIntegral<uint8_t>();
     // Every byte 0xFF..., taken from the data, stands for a pause of the
     // terminal half the time, so that escape sequences break off anywhere.
-    std::vector<Key> keys = byte == 0xFF && input.ConsumeBool() ? decoder.Pause()
-                                                                : decoder.Feed(byte);
+    std::vector<Key> keys =
+        byte == 0xFF && input.ConsumeBool() ? decoder.Pause() : decoder.Feed(byte);
     for (const Key& key : keys) {
       if (editor.done()) break;
       if (EndsTheLine(key)) {

@@ -14,8 +14,8 @@ std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> characters;
   for (size_t at = 0; at < text.size();) {
     ucs4_t code = 0;
-    const int length = u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(text.data() + at),
-                                  text.size() - at);
+    const int length =
+        u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(text.data() + at), text.size() - at);
     const size_t taken = length > 0 ? static_cast<size_t>(length) : 1;
     characters.push_back(text.substr(at, taken));
     at += taken;

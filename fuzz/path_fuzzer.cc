@@ -25,7 +25,6 @@ constexpr size_t kLargestInput = 6000;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-
 // The judgement that ParseDosPath should give, worked out plainly: 0 for a
 // well-formed path, else the DOS error number. A ".." above the root is not
 // its to judge: the services refuse it once they resolve the directory.

@@ -55,8 +55,9 @@ TEST_F(RunTest, OnlyFailedDeletionsSayNoDuplicateWasDeleted) {
   Duplicates({"a"});
   files.KeepWhenDeleted("/del/a");
   EXPECT_EQ(Run({"\\ref", "\\del", "/Y"}).exit_code, 1);
-  EXPECT_EQ(Output(), kBanner + "\\DEL\\a [ERREUR]\n 1 erreur(s)!\n"
-                                "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
+  EXPECT_EQ(Output(), kBanner +
+                          "\\DEL\\a [ERREUR]\n 1 erreur(s)!\n"
+                          "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
 }
 
 // A refused deletion ends the run through the fatal line; what was deleted
@@ -78,7 +79,9 @@ TEST_F(RunTest, RefusedDeletionEndsTheRun) {
 class RemovingAtFirstDeletion : public ForwardingFileSystem {
  public:
   RemovingAtFirstDeletion(MemoryFileSystem& inner, std::string victim)
-      : ForwardingFileSystem(static_cast<FileSystem&>(inner)), inner_(inner), victim_(std::move(victim)) {}
+      : ForwardingFileSystem(static_cast<FileSystem&>(inner)),
+        inner_(inner),
+        victim_(std::move(victim)) {}
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override {
     const bool gone = ForwardingFileSystem::RemoveFile(directory, name);
     if (!victim_.empty()) inner_.Remove(victim_);
@@ -167,8 +170,8 @@ TEST_F(RunTest, LastResortWaitsForAKeyOnlyAtAnUnredirectedConsole) {
     bool output_redirected, input_redirected;
     int keys;
   };
-  for (const Streams& s : {Streams{false, false, 1}, Streams{true, false, 0},
-                           Streams{false, true, 0}}) {
+  for (const Streams& s :
+       {Streams{false, false, 1}, Streams{true, false, 0}, Streams{false, true, 0}}) {
     ScriptedConsole screen(80, 25, s.output_redirected, s.input_redirected);
     screen.FailCall(ScriptedConsole::Call::kPrintLine, 3, kDeviceFault);
     EXPECT_EQ(RunDupeZap({"\\ref", "\\del", "/Y"}, files, screen).exit_code, 255);
@@ -264,8 +267,7 @@ TEST_F(RunTest, EachAnswerIsReadBehindItsQuestion) {
   console.AddInput("x");
   console.AddInput("n");
   EXPECT_EQ(Run({"\\ref", "\\del"}).exit_code, 0);
-  EXPECT_EQ(console.questions(),
-            (std::vector<Text>(2, "Effacer \\DEL\\a (Oui/Non/Tout) ?")));
+  EXPECT_EQ(console.questions(), (std::vector<Text>(2, "Effacer \\DEL\\a (Oui/Non/Tout) ?")));
 }
 
 // At an unredirected console a break key has the key prompt; a request to
@@ -315,8 +317,9 @@ TEST_F(RunTest, RedirectedOutputLeavesTheCursorAlone) {
   console.AddInput("n");
   EXPECT_EQ(Run({"\\ref", "\\del"}).exit_code, 0);
   EXPECT_TRUE(console.cursor_moves().empty());
-  EXPECT_EQ(Output(), kBanner + "Effacer \\DEL\\a (Oui/Non/Tout) ?\nn\n"
-                                "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
+  EXPECT_EQ(Output(), kBanner +
+                          "Effacer \\DEL\\a (Oui/Non/Tout) ?\nn\n"
+                          "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n");
 }
 
 // What a whole run asks of the host, in a deletion directory of duplicates
@@ -396,7 +399,9 @@ TEST(RunChecks, ParameterMessagesArePrintedAlone) {
       {{"ref"}, "Erreur: Paramètre requis manquant.", 1, 2},
       {{"ref", "..\\old"}, "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.", 1, 2},
       {{"ref", "C:\\TMP*", "/y", "a", "b"},
-       "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.", 1, 2},
+       "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.",
+       1,
+       2},
       {{"My Ref", "del"}, "Erreur: chemin introuvable - MY REF\\*.*", 1, 2},
   };
   for (const Case& c : cases) {

@@ -56,8 +56,7 @@ TEST_F(SameContentRunTest, ReadsOnlyWhatTheComparisonNeeds) {
   // Four reads a side for the files that agree, one a side for the other.
   EXPECT_EQ(files.CallCount(FileServiceCall::kReadFile), 2 * 4 + 2 * 1);
   EXPECT_EQ(files.EntryNames("/del"), (std::vector<std::string>{"early", "size"}));
-  EXPECT_NE(Output().find("       2 fichier(s) gardé(s) : contenu différent.\n"),
-            std::string::npos)
+  EXPECT_NE(Output().find("       2 fichier(s) gardé(s) : contenu différent.\n"), std::string::npos)
       << Output();
 }
 
@@ -73,8 +72,9 @@ TEST_F(SameContentRunTest, ReadFailures) {
   EXPECT_EQ(outcome.exit_code, 1);
   const std::vector<std::string> order = files.EntryNames("/del");
   EXPECT_EQ(order, std::vector<std::string>{"a"});
-  EXPECT_EQ(Output(), kBanner + "\\DEL\\a [ILLISIBLE]\n\\DEL\\b\n       1 fichier(s) effacé(s).\n"
-                                "       1 fichier(s) non comparé(s).\n");
+  EXPECT_EQ(Output(), kBanner +
+                          "\\DEL\\a [ILLISIBLE]\n\\DEL\\b\n       1 fichier(s) effacé(s).\n"
+                          "       1 fichier(s) non comparé(s).\n");
 
   MemoryFileSystem other;
   other.MakeFile("/ref/a", "aa");
@@ -127,8 +127,9 @@ TEST_F(SameContentRunTest, AFileChangedBeforeOrWhileItIsReadIsKept) {
     ScriptedConsole quiet(80, 25, true, true);
     EXPECT_EQ(RunDupeZap({"--same-content", "\\ref", "\\del", "/Y"}, writing, quiet).exit_code, 0);
     EXPECT_TRUE(fresh.Exists("/del/a")) << path << at_open;
-    EXPECT_EQ(quiet.output(), kBanner + "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n"
-                                        "       1 fichier(s) gardé(s) : contenu différent.\n")
+    EXPECT_EQ(quiet.output(), kBanner +
+                                  "       Ancun doublon trouvé de \\REF\\*.* dans \\DEL\\*.*\n"
+                                  "       1 fichier(s) gardé(s) : contenu différent.\n")
         << path << at_open;
   }
 }
@@ -137,7 +138,8 @@ TEST_F(SameContentRunTest, AFileChangedBeforeOrWhileItIsReadIsKept) {
 // anything more is deleted.
 class BreakAtRead : public ForwardingFileSystem {
  public:
-  explicit BreakAtRead(MemoryFileSystem& inner) : ForwardingFileSystem(static_cast<FileSystem&>(inner)) {}
+  explicit BreakAtRead(MemoryFileSystem& inner)
+      : ForwardingFileSystem(static_cast<FileSystem&>(inner)) {}
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override {
     OpenedFile opened = ForwardingFileSystem::OpenForReading(directory, name);
     if (++opens_ == 2) RequestBreak(SIGTERM);

@@ -16,21 +16,19 @@ struct RunState {
   // reference names are looked up by; the upper-cased ones above are shown.
   Text TypedRefPattern;
   Text TypedDelPattern;
-  std::array<Text, 3> Params;  // slots 1 to 3 as printed; slot 3 is the option slot
+  std::array<Text, 3> Params;       // slots 1 to 3 as printed; slot 3 is the option slot
   std::array<Text, 3> TypedParams;  // the same slots as typed: the argument's own bytes
-  Text CurrentName;  // the full path of the duplicate in hand
-  int64_t DeletedCount = 0;  // files deleted and gone
-  int64_t ErrorCount = 0;    // deletions after which the file was still listed
-  int64_t ListedCount = 0;   // duplicates shown by a list-only run
-  int64_t DifferentCount = 0;   // kept: contents not those of the reference copy
-  int64_t UncomparedCount = 0;  // kept: contents that could not be read
-  Text Answer;               // the answer's first character, or a blank
+  Text CurrentName;                 // the full path of the duplicate in hand
+  int64_t DeletedCount = 0;         // files deleted and gone
+  int64_t ErrorCount = 0;           // deletions after which the file was still listed
+  int64_t ListedCount = 0;          // duplicates shown by a list-only run
+  int64_t DifferentCount = 0;       // kept: contents not those of the reference copy
+  int64_t UncomparedCount = 0;      // kept: contents that could not be read
+  Text Answer;                      // the answer's first character, or a blank
 };
 
 // Slot 3 holds exactly "/Y" (typed in either case): delete without asking.
-inline bool DeletesWithoutAsking(const RunState& state) {
-  return state.Params[2] == "/Y";
-}
+inline bool DeletesWithoutAsking(const RunState& state) { return state.Params[2] == "/Y"; }
 
 // Slot 3 holds exactly "/L" (typed in either case): show each duplicate that
 // a run with /Y would delete, and delete nothing.

@@ -56,8 +56,8 @@ void Exchange(const std::string& input, Pipe& in, Pipe& out, Pipe& err, BinaryRu
     in.write_end = -1;
   }
   while (out.read_end >= 0 || err.read_end >= 0) {
-    pollfd fds[3] = {{out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0},
-                     {in.write_end, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {out.read_end, POLLIN, 0}, {err.read_end, POLLIN, 0}, {in.write_end, POLLOUT, 0}};
     Check(poll(fds, 3, -1) >= 0 || errno == EINTR, "poll");
     char buffer[65536];
     for (int i = 0; i < 2; ++i) {

@@ -19,11 +19,11 @@ struct BinaryRun {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 struct BinaryOptions {
-  std::string directory;                // working directory; empty: the test's
-  std::optional<std::string> input;     // standard input; nothing: /dev/null
-  std::string output_file;              // when set, standard output goes there
-  bool as_ordinary_user = false;        // run as TheOrdinaryUser() (ordinary_user.h)
-  Environment environment;              // set last (the locale is C.UTF-8 otherwise)
+  std::string directory;             // working directory; empty: the test's
+  std::optional<std::string> input;  // standard input; nothing: /dev/null
+  std::string output_file;           // when set, standard output goes there
+  bool as_ordinary_user = false;     // run as TheOrdinaryUser() (ordinary_user.h)
+  Environment environment;           // set last (the locale is C.UTF-8 otherwise)
 };
 
 // The path of the dupezap binary under test.
@@ -53,5 +53,4 @@ void PlaceDescriptor(int fd, int target);
 // The lines of an output, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 
-BinaryRun RunDupezap(const std::vector<std::string>& arguments,
-                     const BinaryOptions& options = {});
+BinaryRun RunDupezap(const std::vector<std::string>& arguments, const BinaryOptions& options = {});

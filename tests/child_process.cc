@@ -18,9 +18,10 @@ namespace {
 
 [[noreturn]] void StartChild(const ChildSpec& spec, int pipe_write, int input_fd) {
   if (!spec.directory.empty() && chdir(spec.directory.c_str()) != 0) _exit(126);
-  PlaceDescriptor(spec.error_file.empty() ? open("/dev/null", O_WRONLY)
-                                : open(spec.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-        2);
+  PlaceDescriptor(spec.error_file.empty()
+                      ? open("/dev/null", O_WRONLY)
+                      : open(spec.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                  2);
   switch (spec.in) {
     case ChildSpec::In::kText: PlaceDescriptor(input_fd, 0); break;
     case ChildSpec::In::kNull: PlaceDescriptor(open("/dev/null", O_RDONLY), 0); break;

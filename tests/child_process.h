@@ -18,13 +18,13 @@ struct ChildSpec {
 
   std::string binary;
   std::vector<std::string> arguments;
-  std::string directory;  // working directory; empty: the caller's
+  std::string directory;    // working directory; empty: the caller's
   Environment environment;  // set last (the locale is C.UTF-8 otherwise)
   In in = In::kNull;
-  std::string input;        // with In::kText
+  std::string input;  // with In::kText
   Out out = Out::kFile;
-  std::string output_file;  // with Out::kFile
-  std::string error_file;   // standard error; empty: /dev/null
+  std::string output_file;        // with Out::kFile
+  std::string error_file;         // standard error; empty: /dev/null
   bool as_ordinary_user = false;  // run as TheOrdinaryUser() (ordinary_user.h)
 };
 

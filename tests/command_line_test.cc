@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // after "--" is a word.
         MessageCase{{"--trash"}, kUsageScreen, 0}, MessageCase{{"--"}, kUsageScreen, 0},
         MessageCase{{"--trash", "ref", "--trash"}, kMissing, 2},
-        MessageCase{{"--", "-h"}, kMissing, 2},
-        MessageCase{{"--", "--help"}, kMissing, 2},
+        MessageCase{{"--", "-h"}, kMissing, 2}, MessageCase{{"--", "--help"}, kMissing, 2},
         MessageCase{{"ref"}, kMissing, 2},
         // An empty or blank argument leaves its slot empty.
         MessageCase{{""}, kMissing, 2}, MessageCase{{"", " \t "}, kMissing, 2},
@@ -107,9 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
 // when the reference or the deletion directory is empty, and an empty third
 // argument is no /Y.
 TEST(CommandLine, EmptyArgumentsKeepTheOthersInTheirSlots) {
-  const std::vector<std::vector<std::string>> command_lines = {
-      {"", "ref", "del", "/Y"}, {" ", "ref", "del", "/Y"}, {"ref", "", "del", "/Y"},
-      {"ref", "\t ", "del", "/Y"}, {"", "", "ref", "del"}};
+  const std::vector<std::vector<std::string>> command_lines = {{"", "ref", "del", "/Y"},
+                                                               {" ", "ref", "del", "/Y"},
+                                                               {"ref", "", "del", "/Y"},
+                                                               {"ref", "\t ", "del", "/Y"},
+                                                               {"", "", "ref", "del"}};
   for (const auto& arguments : command_lines) {
     TempTree tree;
     tree.MakeDir("ref");
@@ -174,8 +175,8 @@ TEST(CommandLine, ArgumentsAreWordsAndUpperCased) {
 // (or as ./--x).
 TEST(CommandLine, OptionsStandAnywhereAndDashesEndThem) {
   const std::vector<std::vector<std::string>> command_lines = {
-      {"--trash", "ref", "del", "/L"}, {"ref", "--trash", "del", "/L"},
-      {"ref", "del", "--trash", "/L"}, {"ref", "del", "/L", "--trash"},
+      {"--trash", "ref", "del", "/L"},       {"ref", "--trash", "del", "/L"},
+      {"ref", "del", "--trash", "/L"},       {"ref", "del", "/L", "--trash"},
       {"--trash", "--", "ref", "del", "/L"}, {"ref", "--", "del", "/L"}};
   for (const auto& arguments : command_lines) {
     TempTree tree;

@@ -53,8 +53,7 @@ const std::vector<ShownName> kShownNames = {
     {"invoice\u202Etxt.exe", "invoice" + kFffd + "txt.exe"},
     {"\u202Apush\u202Bpop\u202Cleft\u202D",
      kFffd + "push" + kFffd + "pop" + kFffd + "left" + kFffd},
-    {"iso\u2066la\u2067te\u2068d\u2069",
-     "iso" + kFffd + "la" + kFffd + "te" + kFffd + "d" + kFffd},
+    {"iso\u2066la\u2067te\u2068d\u2069", "iso" + kFffd + "la" + kFffd + "te" + kFffd + "d" + kFffd},
     {"line\u2028para\u2029", "line" + kFffd + "para" + kFffd},
 };
 
@@ -82,8 +81,8 @@ TEST_F(DisplayTest, EveryDeletedPathStandsOnItsOneLine) {
   for (const ShownName& name : kShownNames) {
     EXPECT_TRUE(shown.contains("D\\" + name.shown)) << name.shown << "\n" << run.out;
   }
-  EXPECT_TRUE(shown.contains("       " + std::to_string(kShownNames.size()) +
-                             " fichier(s) effacé(s)."));
+  EXPECT_TRUE(
+      shown.contains("       " + std::to_string(kShownNames.size()) + " fichier(s) effacé(s)."));
   EXPECT_TRUE(tree.Names("d").empty());
 }
 
@@ -96,7 +95,8 @@ TEST_F(DisplayTest, EveryQuestionStandsOnItsOneLine) {
   const std::set<std::string> shown = LineSet(run.out);
   for (const ShownName& name : kShownNames) {
     EXPECT_TRUE(shown.contains("Effacer D\\" + name.shown + " (Oui/Non/Tout) ?"))
-        << name.shown << "\n" << run.out;
+        << name.shown << "\n"
+        << run.out;
   }
   EXPECT_EQ(Lines(run.out).size(), 2 * kShownNames.size() + 3) << run.out;
   EXPECT_TRUE(tree.Names("d").empty());
@@ -122,9 +122,9 @@ TEST_F(DisplayTest, NoNameSendsControlsToTheTerminal) {
 // Nor does a bidirectional control or a separator reach it, which would
 // show the question in another order.
 TEST_F(DisplayTest, NoNameReordersTheQuestionAtTheTerminal) {
-  const std::vector<std::string> rearranging = {
-      "\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u2066",
-      "\u2067", "\u2068", "\u2069", "\u2028", "\u2029"};
+  const std::vector<std::string> rearranging = {"\u202A", "\u202B", "\u202C", "\u202D",
+                                                "\u202E", "\u2066", "\u2067", "\u2068",
+                                                "\u2069", "\u2028", "\u2029"};
   std::string name = "photo";
   std::string shown = "photo";
   for (const std::string& character : rearranging) {
@@ -191,22 +191,34 @@ const std::string kTail = " (Oui/Non/Tout) ?";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WideAnswerPlace,
-    testing::Values(
-        WidePlaceCase{"Cjk80", 80, "日本語のファイル.txt", {"Effacer D\\日本語のファイル.txt" + kTail}},
-        WidePlaceCase{"Emoji80", 80, "😀😀 été.png", {"Effacer D\\😀😀 été.png" + kTail}},
-        WidePlaceCase{"Combining80", 80, "e\xCC\x81te\xCC\x81.txt",
-                      {"Effacer D\\e\xCC\x81te\xCC\x81.txt" + kTail}},
-        // 10 + 29 columns: 日 does not fit in column 40 and goes to the next
-        // row, which the answer follows.
-        WidePlaceCase{"WideCharacterWrapsAt40", 40, std::string(29, 'x') + "日本y",
-                      {"Effacer D\\" + std::string(29, 'x'), "日本y" + kTail}},
-        // The "?" in column 40: the answer opens the next row.
-        WidePlaceCase{"QuestionMarkInTheLastColumn40", 40, std::string(7, 'x') + "日本語",
-                      {"Effacer D\\xxxxxxx日本語" + kTail, ""}},
-        WidePlaceCase{"Cjk40", 40, "中文中文中文中文中文中文中文中文",
-                      {"Effacer D\\中文中文中文中文中文中文中文中", "文" + kTail}},
-        WidePlaceCase{"Greek200", 200, "Ωμέγα " + std::string(150, 'o') + " 😀",
-                      {"Effacer D\\Ωμέγα " + std::string(150, 'o') + " 😀" + kTail}}),
+    testing::Values(WidePlaceCase{"Cjk80",
+                                  80,
+                                  "日本語のファイル.txt",
+                                  {"Effacer D\\日本語のファイル.txt" + kTail}},
+                    WidePlaceCase{"Emoji80", 80, "😀😀 été.png", {"Effacer D\\😀😀 été.png" + kTail}},
+                    WidePlaceCase{"Combining80",
+                                  80,
+                                  "e\xCC\x81te\xCC\x81.txt",
+                                  {"Effacer D\\e\xCC\x81te\xCC\x81.txt" + kTail}},
+                    // 10 + 29 columns: 日 does not fit in column 40 and goes to the next
+                    // row, which the answer follows.
+                    WidePlaceCase{"WideCharacterWrapsAt40",
+                                  40,
+                                  std::string(29, 'x') + "日本y",
+                                  {"Effacer D\\" + std::string(29, 'x'), "日本y" + kTail}},
+                    // The "?" in column 40: the answer opens the next row.
+                    WidePlaceCase{"QuestionMarkInTheLastColumn40",
+                                  40,
+                                  std::string(7, 'x') + "日本語",
+                                  {"Effacer D\\xxxxxxx日本語" + kTail, ""}},
+                    WidePlaceCase{"Cjk40",
+                                  40,
+                                  "中文中文中文中文中文中文中文中文",
+                                  {"Effacer D\\中文中文中文中文中文中文中文中", "文" + kTail}},
+                    WidePlaceCase{"Greek200",
+                                  200,
+                                  "Ωμέγα " + std::string(150, 'o') + " 😀",
+                                  {"Effacer D\\Ωμέγα " + std::string(150, 'o') + " 😀" + kTail}}),
     [](const testing::TestParamInfo<WidePlaceCase>& info) { return TestNameOf(info.param.title); });
 
 // A terminal made narrower while a question about a wide name waits: the
@@ -240,8 +252,8 @@ TEST_F(DisplayTest, WideAnswerPlaceFollowsANewScreenWidth) {
 const std::string& Latin1LocalePath() {
   static const std::string path = [] {
     static TempTree folder;
-    const std::string command = "localedef -i fr_FR -f ISO-8859-1 " + folder.Path("fr_FR.ISO-8859-1") +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i fr_FR -f ISO-8859-1 " + folder.Path("fr_FR.ISO-8859-1") + " >/dev/null 2>&1";
     // localedef warns (exit 1) about what its sources leave out; the locale
     // is made all the same, so its exit code says nothing.
     [[maybe_unused]] const int warned = std::system(command.c_str());
@@ -296,7 +308,8 @@ TEST_F(DisplayTest, Latin1TerminalShowsADecomposedNameAsItself) {
   EXPECT_EQ(session.Wait(), 0) << session.output();
   for (const std::string shown : {"e", "\xE9", "x?", "?"}) {
     EXPECT_EQ(Occurrences(session.output(), "Effacer D\\" + shown + ".txt (Oui/Non/Tout) ?"), 1)
-        << shown << "\n" << session.output();
+        << shown << "\n"
+        << session.output();
   }
   EXPECT_EQ(tree.Names("d").size(), 4u);
 }

@@ -59,8 +59,7 @@ class DotDirectories : public DotPathsTest, public testing::WithParamInterface<D
 // Without asking: a.txt and b.txt go, c.txt and every reference copy stay.
 TEST_P(DotDirectories, DeleteTheirDuplicatesWithoutAsking) {
   const DotCase& c = GetParam();
-  BinaryRun run = RunDupezap({c.reference, c.deletion, "/Y"},
-                             {.directory = tree.Path(c.working)});
+  BinaryRun run = RunDupezap({c.reference, c.deletion, "/Y"}, {.directory = tree.Path(c.working)});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   ASSERT_EQ(run.out.substr(0, kBanner.size()), kBanner) << run.out;
   const std::vector<std::string> lines = Lines(run.out.substr(kBanner.size()));
@@ -78,8 +77,8 @@ TEST_P(DotDirectories, DeleteTheirDuplicatesWithoutAsking) {
 // Asking: the questions name the same paths; "o" deletes, "n" keeps.
 TEST_P(DotDirectories, AskAboutTheirDuplicates) {
   const DotCase& c = GetParam();
-  BinaryRun run = RunDupezap({c.reference, c.deletion},
-                             {.directory = tree.Path(c.working), .input = "o\nn\n"});
+  BinaryRun run =
+      RunDupezap({c.reference, c.deletion}, {.directory = tree.Path(c.working), .input = "o\nn\n"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   size_t questions = 0;
   for (const char* name : {"a.txt", "b.txt"}) {
@@ -158,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"dotted missing parent", "", {"ref", "manque.d/copie", "/Y"}, kExtension},
         RefusedCase{"star", "", {"ref", "cop*", "/Y"}, kExtension},
         RefusedCase{"star and dot", "", {"ref", "./cop*", "/Y"}, kExtension},
-        RefusedCase{"dotted file before a missing reference", "", {"manque", "copie.txt", "/Y"},
+        RefusedCase{"dotted file before a missing reference",
+                    "",
+                    {"manque", "copie.txt", "/Y"},
                     kExtension},
         RefusedCase{"dot twice", "copie", {".", ".", "/Y"}, kSameDirectory},
         RefusedCase{"dot and dot slash", "copie", {".", "./", "/Y"}, kSameDirectory},
@@ -166,11 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"roundabout asking", "", {"ref", "./ref/..//ref"}, kSameDirectory},
         RefusedCase{"dotted twice", "", {"ref.d", "./ref.d/", "/Y"}, kSameDirectory},
         RefusedCase{"link to the reference", "", {"ref.d", "refs", "/Y"}, kSameDirectory},
-        RefusedCase{"parent and its name", "ref/in", {"..", "../../ref", "/Y"},
-                    kSameDirectory}),
-    [](const testing::TestParamInfo<RefusedCase>& info) {
-      return TestNameOf(info.param.title);
-    });
+        RefusedCase{"parent and its name", "ref/in", {"..", "../../ref", "/Y"}, kSameDirectory}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return TestNameOf(info.param.title); });
 
 // A text that names no directory keeps the rule of its last four characters:
 // a file specification when they hold a "." or a "*".
@@ -221,8 +219,8 @@ class LinkParentTest : public testing::Test {
     tree.Link("loop", "loop");
   }
   void Refill() const {
-    for (const char* path : {"copies/x.jpg", "copies/y.jpg", "copies/2024/x.jpg", "del/x.jpg",
-                             "del/y.jpg"}) {
+    for (const char* path :
+         {"copies/x.jpg", "copies/y.jpg", "copies/2024/x.jpg", "del/x.jpg", "del/y.jpg"}) {
       tree.Write(path, "copy");
     }
   }
@@ -251,7 +249,7 @@ TEST_F(LinkParentTest, ADotDotAfterALinkIsTheParentOfItsTarget) {
       {"refs/year.d", "del", {"DEL\\x.jpg"}, {"del/x.jpg"}},
   };
   const std::set<std::string> every = {"copies/x.jpg", "copies/y.jpg", "copies/2024/x.jpg",
-                                        "del/x.jpg", "del/y.jpg"};
+                                       "del/x.jpg", "del/y.jpg"};
   for (const Case& c : cases) {
     Refill();
     const BinaryRun run = RunDupezap({c.reference, c.deletion, "/Y"}, {.directory = tree.root()});
@@ -289,7 +287,9 @@ TEST_F(LinkParentTest, OneDirectoryAndLinksThatLoop) {
       {{"copies/latest/..", "copies/2024/photos/..", "/Y"}, kSameDirectory, 2},
       {{"loop", "del", "/Y"}, "Erreur: chemin introuvable - LOOP\\*.*\n", 2},
       {{"loop/..", "del", "/Y"}, "Erreur: chemin introuvable - LOOP/..\n", 2},
-      {{"ref", "loop", "/Y"}, kBanner + "       Ancun doublon trouvé de REF\\*.* dans LOOP\\*.*\n", 0},
+      {{"ref", "loop", "/Y"},
+       kBanner + "       Ancun doublon trouvé de REF\\*.* dans LOOP\\*.*\n",
+       0},
       {{"ref", "loop/..", "/Y"}, kExtension, 2},
       {{"refs/alias.jpg", "del", "/Y"}, "Erreur: chemin introuvable - REFS/ALIAS.JPG\n", 2},
   };

@@ -17,11 +17,11 @@ namespace {
 // kept for themselves, and names that are no valid UTF-8 or hold a control
 // character.
 const std::vector<std::string> kNames = {
-    "l’été.jpg",         "œuvre.odt",     "2024–2025.pdf", "prix€.txt",   "notes….md",
-    "😀 photo.png",      "中文.txt",      "Ωμέγα.txt",     "Привет.txt",  "Capture 12:30.png",
-    "a<b",               "a>b",           "pi|pe",         "quo\"te",     "st*r",
-    "q?",                "back\\slash",   "\xff\xfe.txt",  "caf\xe9.txt", "ctl\x01x",
-    "tab\tname",         "line\nfeed",    "del\x7f",       "plain.txt"};
+    "l’été.jpg",   "œuvre.odt",   "2024–2025.pdf", "prix€.txt",   "notes….md",
+    "😀 photo.png", "中文.txt",    "Ωμέγα.txt",     "Привет.txt",  "Capture 12:30.png",
+    "a<b",         "a>b",         "pi|pe",         "quo\"te",     "st*r",
+    "q?",          "back\\slash", "\xff\xfe.txt",  "caf\xe9.txt", "ctl\x01x",
+    "tab\tname",   "line\nfeed",  "del\x7f",       "plain.txt"};
 
 class EveryNameTest : public testing::Test {
  protected:

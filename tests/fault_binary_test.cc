@@ -30,7 +30,8 @@ const char* const kCalls[] = {"openat",   "fstatat", "statx", "fstat", "getdents
 // the listing's mapping, the deletion's, or the console's.
 const std::map<std::string, std::vector<std::string>>& ErrnosOfCall() {
   static const std::map<std::string, std::vector<std::string>> errnos = {
-      {"openat", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENXIO", "EBUSY", "EMFILE", "ENOENT"}},
+      {"openat",
+       {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "ENXIO", "EBUSY", "EMFILE", "ENOENT"}},
       {"fstatat", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "EROFS", "ENOENT"}},
       {"statx", {"EIO", "EACCES", "ENOMEDIUM", "EMEDIUMTYPE", "EROFS", "ENOENT"}},
       {"fstat", {"EIO", "ENOMEDIUM", "ENXIO"}},
@@ -64,10 +65,14 @@ int DeletionNumber(const std::string& e) {
 // The texts of the error numbers, in UTF-8 as the program writes them.
 const std::map<int, std::string>& Texts() {
   static const std::map<int, std::string> texts = {
-      {25, "Défaillance du périphérique"},  {53, "Fichier introuvable"},
-      {57, "Erreur d'E/S du périphérique"}, {68, "Périphérique non disponible"},
-      {70, "Accès refusé"},                 {71, "Disque non prêt"},
-      {72, "Disque défectueux"},            {75, "Erreur de chemin/d'accès au fichier"},
+      {25, "Défaillance du périphérique"},
+      {53, "Fichier introuvable"},
+      {57, "Erreur d'E/S du périphérique"},
+      {68, "Périphérique non disponible"},
+      {70, "Accès refusé"},
+      {71, "Disque non prêt"},
+      {72, "Disque défectueux"},
+      {75, "Erreur de chemin/d'accès au fichier"},
   };
   return texts;
 }
@@ -170,9 +175,9 @@ class FaultBinaryTest : public testing::TestWithParam<Scenario> {
     }
     if (last_resort && outcome.end.exit_code == 255) {
       for (int number : numbers) {
-        ended_right = ended_right ||
-                      (outcome.out + outcome.err).find(Texts().at(number) + " dans ligne ") !=
-                          std::string::npos;
+        ended_right =
+            ended_right || (outcome.out + outcome.err).find(Texts().at(number) + " dans ligne ") !=
+                               std::string::npos;
       }
     }
     // Deletions: each one logged, none after the failure, only duplicates.
@@ -389,7 +394,7 @@ TEST(TrashFallbackTest, WithoutRenameWithoutReplacingAHardLinkMovesTheVeryFile) 
 // leaves the trash with whole entries only, each file gone from the
 // deletion directory in it with its bytes.
 TEST(TrashFaultBinaryTest, EachFailingCallLeavesOnlyWholeEntriesAndDeletesNothing) {
-  const char* const calls[] = {"openat", "fstatat", "fstat",     "getdents64",
+  const char* const calls[] = {"openat", "fstatat",  "fstat",    "getdents64",
                                "write",  "unlinkat", "renameat2"};
   const char* const errnos[] = {"EIO", "EACCES", "ENOSPC", "EROFS", "ENOENT"};
   // An entry taken as absent (ENOENT) may also leave the reference not found

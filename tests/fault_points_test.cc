@@ -70,7 +70,7 @@ const int16_t kServiceErrors[] = {24, 25, 27, 53, 57, 64, 68, 70, 71, 72, 75};
 // What the file system and the console looked like when each call began.
 struct Record {
   std::vector<Names> deletion_before_service;  // by service call, from 1
-  std::vector<bool> identifies_deletion;        // the call identifies the deletion directory
+  std::vector<bool> identifies_deletion;       // the call identifies the deletion directory
   std::vector<std::map<HostOperation, int64_t>> host_before_service;
   std::map<ScriptedConsole::Call, std::vector<Names>> deletion_before_console;
 };
@@ -94,8 +94,7 @@ class RecordingFileSystem : public ForwardingFileSystem {
   }
   std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
                                 const Text& names) override {
-    return std::make_unique<RecordingListing>(ForwardingFileSystem::List(directory, names),
-                                              *this);
+    return std::make_unique<RecordingListing>(ForwardingFileSystem::List(directory, names), *this);
   }
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     Note();
@@ -305,15 +304,18 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
   // directory; counts it. A malformed path or an unknown drive met while the
   // deletion directory is identified is left to the scan's own listing, which
   // meets it again; when it does not, the run goes on as without failure.
-  void Expect(const ScenarioRun& run, const RunOutcome& outcome, const std::vector<Text>& fatal_lines,
-              Names left, const std::string& what, size_t service_call, int16_t number) {
+  void Expect(const ScenarioRun& run, const RunOutcome& outcome,
+              const std::vector<Text>& fatal_lines, Names left, const std::string& what,
+              size_t service_call, int16_t number) {
     ++injected_;
     bool ended_right = false;
     if (outcome.exit_code == 1) {
       for (const Text& line : fatal_lines) ended_right = ended_right || run.LastLine() == line;
       // A host failure in the trash names its cause and the trash tried.
-      ended_right = ended_right || run.LastLine().starts_with(FatalLine(kTrashFailure).substr(
-                                       0, FatalLine(kTrashFailure).size() - 1) + " (");
+      ended_right =
+          ended_right ||
+          run.LastLine().starts_with(
+              FatalLine(kTrashFailure).substr(0, FatalLine(kTrashFailure).size() - 1) + " (");
     }
     if (record_.identifies_deletion[service_call] &&
         (number == kBadFileName || number == kDeviceUnavailable) && !ended_right) {
@@ -368,8 +370,8 @@ TEST_P(FaultPointsTest, EveryFileServiceFailureEndsThroughTheFatalLine) {
       Expect(run, outcome, {FatalLine(number)}, record_.deletion_before_service[k - 1],
              "service call " + std::to_string(k) + ", error " + std::to_string(number), k - 1,
              number);
-      EXPECT_TRUE(run.ShowsEveryRemoval())
-          << "service call " << k << ", error " << number << ":\n" << run.console.output();
+      EXPECT_TRUE(run.ShowsEveryRemoval()) << "service call " << k << ", error " << number << ":\n"
+                                           << run.console.output();
     }
   }
 }
@@ -388,8 +390,9 @@ TEST_P(FaultPointsTest, EveryHostFailureEndsThroughTheFatalLineOfItsClass) {
                "host operation " + std::to_string(static_cast<int>(operation)) + " call " +
                    std::to_string(k) + ", errno " + std::to_string(error),
                service_call, ListingErrorNumber(error));
-        EXPECT_TRUE(run.ShowsEveryRemoval()) << "host operation " << static_cast<int>(operation)
-                                             << " call " << k << ":\n" << run.console.output();
+        EXPECT_TRUE(run.ShowsEveryRemoval())
+            << "host operation " << static_cast<int>(operation) << " call " << k << ":\n"
+            << run.console.output();
       }
     }
   }
@@ -408,8 +411,8 @@ TEST_P(FaultPointsTest, EveryConsoleFailureEndsThroughTheFatalLine) {
       const RunOutcome outcome = run.Go(GetParam());
       Expect(run, outcome, {FatalLine(number)},
              record_.deletion_before_console[call][static_cast<size_t>(k - 1)],
-             "console call " + std::to_string(static_cast<int>(call)) + " #" +
-                 std::to_string(k) + ", error " + std::to_string(number),
+             "console call " + std::to_string(static_cast<int>(call)) + " #" + std::to_string(k) +
+                 ", error " + std::to_string(number),
              0, 0);
     }
   }
@@ -436,10 +439,10 @@ TEST_P(FaultPointsTest, FailureOfTheFatalLineGivesTheLastResortReport) {
     run.console.FailCall(ScriptedConsole::Call::kPrintLine, k, kDeviceFault);
     run.console.FailCall(ScriptedConsole::Call::kPrintLine, k + 1, kDeviceFault);
     const RunOutcome outcome = run.Go(GetParam());
-    ExpectLastResort(
-        run, outcome, kDeviceFault,
-        record_.deletion_before_console[ScriptedConsole::Call::kPrintLine][static_cast<size_t>(k - 1)],
-        "line " + std::to_string(k) + " and the fatal line");
+    ExpectLastResort(run, outcome, kDeviceFault,
+                     record_.deletion_before_console[ScriptedConsole::Call::kPrintLine]
+                                                    [static_cast<size_t>(k - 1)],
+                     "line " + std::to_string(k) + " and the fatal line");
   }
 }
 

@@ -31,13 +31,23 @@
 #include <unistd.h>
 
 enum Call {
-  kOpenat, kFstatat, kStatx, kFstat, kGetdents64, kUnlinkat, kFlock, kRead, kWrite, kRenameat2,
-  kLinkat, kCalls
+  kOpenat,
+  kFstatat,
+  kStatx,
+  kFstat,
+  kGetdents64,
+  kUnlinkat,
+  kFlock,
+  kRead,
+  kWrite,
+  kRenameat2,
+  kLinkat,
+  kCalls
 };
 
-static const char* const kNames[kCalls] = {"openat",   "fstatat", "statx", "fstat",
-                                           "getdents64", "unlinkat", "flock", "read",
-                                           "write",    "renameat2", "linkat"};
+static const char* const kNames[kCalls] = {"openat",     "fstatat",   "statx", "fstat",
+                                           "getdents64", "unlinkat",  "flock", "read",
+                                           "write",      "renameat2", "linkat"};
 
 static long counts[kCalls];
 static int chosen = -1;
@@ -64,13 +74,27 @@ static int ErrnoByName(const char* text) {
   static const struct {
     const char* name;
     int value;
-  } kErrnos[] = {{"EIO", EIO},         {"ENOSPC", ENOSPC},     {"EPIPE", EPIPE},
-                 {"EACCES", EACCES},   {"EPERM", EPERM},       {"EROFS", EROFS},
-                 {"ENOMEDIUM", ENOMEDIUM}, {"EMEDIUMTYPE", EMEDIUMTYPE}, {"ENXIO", ENXIO},
-                 {"ENODEV", ENODEV},   {"EBUSY", EBUSY},       {"ENOENT", ENOENT},
-                 {"ETXTBSY", ETXTBSY}, {"EMFILE", EMFILE},     {"ENOMEM", ENOMEM},
-                 {"EBADF", EBADF},     {"EFBIG", EFBIG},       {"EDQUOT", EDQUOT},
-                 {"ENOLCK", ENOLCK},   {"EWOULDBLOCK", EWOULDBLOCK}, {"EINTR", EINTR}};
+  } kErrnos[] = {{"EIO", EIO},
+                 {"ENOSPC", ENOSPC},
+                 {"EPIPE", EPIPE},
+                 {"EACCES", EACCES},
+                 {"EPERM", EPERM},
+                 {"EROFS", EROFS},
+                 {"ENOMEDIUM", ENOMEDIUM},
+                 {"EMEDIUMTYPE", EMEDIUMTYPE},
+                 {"ENXIO", ENXIO},
+                 {"ENODEV", ENODEV},
+                 {"EBUSY", EBUSY},
+                 {"ENOENT", ENOENT},
+                 {"ETXTBSY", ETXTBSY},
+                 {"EMFILE", EMFILE},
+                 {"ENOMEM", ENOMEM},
+                 {"EBADF", EBADF},
+                 {"EFBIG", EFBIG},
+                 {"EDQUOT", EDQUOT},
+                 {"ENOLCK", ENOLCK},
+                 {"EWOULDBLOCK", EWOULDBLOCK},
+                 {"EINTR", EINTR}};
   for (size_t i = 0; i < sizeof kErrnos / sizeof kErrnos[0]; ++i) {
     if (strcmp(kErrnos[i].name, text) == 0) return kErrnos[i].value;
   }
@@ -84,7 +108,8 @@ static void SetUp(void) {
   real_read = (ssize_t(*)(int, void*, size_t))dlsym(RTLD_NEXT, "read");
   real_openat = (int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat");
   real_fstatat = (int (*)(int, const char*, struct stat*, int))dlsym(RTLD_NEXT, "fstatat");
-  real_statx = (int (*)(int, const char*, int, unsigned int, struct statx*))dlsym(RTLD_NEXT, "statx");
+  real_statx =
+      (int (*)(int, const char*, int, unsigned int, struct statx*))dlsym(RTLD_NEXT, "statx");
   real_fstat = (int (*)(int, struct stat*))dlsym(RTLD_NEXT, "fstat");
   real_unlinkat = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
   real_flock = (int (*)(int, int))dlsym(RTLD_NEXT, "flock");
@@ -117,7 +142,8 @@ static void Log(const char* what, const char* detail) {
   if (log_fd < 0) return;
   char line[512];
   int length = snprintf(line, sizeof line, "%s %s\n", what, detail);
-  if (length > 0) real_write(log_fd, line, (size_t)length < sizeof line ? (size_t)length : sizeof line - 1);
+  if (length > 0)
+    real_write(log_fd, line, (size_t)length < sizeof line ? (size_t)length : sizeof line - 1);
 }
 
 /* Counts a call; nonzero when it must fail (errno is then set). */

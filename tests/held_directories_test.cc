@@ -89,7 +89,8 @@ TEST_F(HeldDirectoriesTest, ARenameLoopRacingTheChecksNeverCostsAReferenceFile) 
   int runs = 0;
   for (; runs < 50 || (runs < 400 && std::chrono::steady_clock::now() < until); ++runs) {
     const ChildEnd end = RunChild(Spec({"ref", "del", "/Y"}, "out"));
-    EXPECT_TRUE(end.exit_code == 0 || end.exit_code == 2) << end.exit_code << ReadFile(tree.Path("out"));
+    EXPECT_TRUE(end.exit_code == 0 || end.exit_code == 2)
+        << end.exit_code << ReadFile(tree.Path("out"));
   }
   stop = true;
   racer.join();

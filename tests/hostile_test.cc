@@ -137,7 +137,8 @@ TEST_F(HostileTest, PipeClosedEarlyStopsTheRunWithTheLastResortReport) {
 // longer than the host lets one name at once.
 class OpenDirectory {
  public:
-  explicit OpenDirectory(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY)) {}
+  explicit OpenDirectory(const std::string& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_DIRECTORY)) {}
   ~OpenDirectory() {
     if (fd_ >= 0) close(fd_);
   }
@@ -201,7 +202,9 @@ TEST_F(HostileTest, NamesAndPathsAtTheirLimits) {
 // ASCII ones (now with those that DOS paths kept for themselves) and the 128
 // of its upper half, in names of both directories: each duplicate goes and
 // its path is printed as it is named.
-const char kUpperHalf[] = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø×ƒáíóúñÑªº¿®¬½¼¡«»░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐└┴┬├─┼ãÃ╚╔╩╦╠═╬¤ðÐÊËÈıÍÎÏ┘┌█▄¦Ì▀ÓßÔÒõÕµþÞÚÛÙýÝ¯´\xc2\xad±‗¾¶§÷¸°¨·¹³²■\xc2\xa0";
+const char kUpperHalf[] =
+    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø×ƒáíóúñÑªº¿®¬½¼¡«»░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐└┴┬├─┼ãÃ╚╔╩╦╠═╬¤ðÐÊËÈıÍÎÏ┘┌█▄¦"
+    "Ì▀ÓßÔÒõÕµþÞÚÛÙýÝ¯´\xc2\xad±‗¾¶§÷¸°¨·¹³²■\xc2\xa0";
 
 TEST_F(HostileTest, EveryLetterOfTheCodePageInNames) {
   std::vector<std::string> characters;
@@ -236,8 +239,9 @@ TEST_F(HostileTest, EveryLetterOfTheCodePageInNames) {
 // characters, a tag character. Each is a duplicate and goes; a hidden name
 // stays, and so does a name that differs from a duplicate only by a byte.
 TEST_F(HostileTest, NamesOfAnyBytesAreDuplicatesLikeAnyOther) {
-  const std::vector<std::string> names = {"bad\xff", "\xc3(", "st*r", "q?m", "back\\slash",
-                                          "a|b", "c:d", "tab\tname", "tag\xf3\xa0\x81\x87"};
+  const std::vector<std::string> names = {"bad\xff", "\xc3(",       "st*r",
+                                          "q?m",     "back\\slash", "a|b",
+                                          "c:d",     "tab\tname",   "tag\xf3\xa0\x81\x87"};
   for (const std::string& name : names) {
     tree.Write("ref/" + name);
     tree.Write("del/" + name);

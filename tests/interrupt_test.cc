@@ -181,7 +181,8 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
       ++finished_first;  // the signal came after the end
     } else {
       EXPECT_EQ(end.signal, signal_number) << what;
-      EXPECT_TRUE(out.ends_with("*Rupture*")) << what << ": " << out.substr(out.size() - std::min<size_t>(out.size(), 40));
+      EXPECT_TRUE(out.ends_with("*Rupture*"))
+          << what << ": " << out.substr(out.size() - std::min<size_t>(out.size(), 40));
     }
     size_t unprinted = 0;
     for (const std::string& name : gone) unprinted += !printed.contains(name);
@@ -191,8 +192,8 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
     if (!testing::Test::HasFailure()) ++survived;
     loaded.Refill(gone);
   }
-  std::cout << "[figures] interrupts sent to /Y runs " << sent << ", survived " << survived
-            << " (" << finished_first << " of them came after the run's end)\n";
+  std::cout << "[figures] interrupts sent to /Y runs " << sent << ", survived " << survived << " ("
+            << finished_first << " of them came after the run's end)\n";
 }
 
 // After a break: the key prompt drops the keys typed during its pause, so a
@@ -236,9 +237,9 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
     const int answered = std::uniform_int_distribution<int>(0, 4)(Random());
     PtySession session({"ref", "del"}, loaded.tree().root());
     const std::string what = "run " + std::to_string(run) + ", signal " +
-                       std::to_string(signal_number) + (as_key ? " as a key" : "") +
-                       (after_all ? " after T" : "") + ", " + std::to_string(answered) +
-                       " answered";
+                             std::to_string(signal_number) + (as_key ? " as a key" : "") +
+                             (after_all ? " after T" : "") + ", " + std::to_string(answered) +
+                             " answered";
     for (int question = 1; question <= answered; ++question) {
       ASSERT_TRUE(session.WaitForQuestion(question)) << what;
       session.Send("o\r");
@@ -246,8 +247,8 @@ TEST(InterruptTest, BreaksAtTheTerminalRestoreItAndKeepEveryPromise) {
     ASSERT_TRUE(session.WaitForQuestion(answered + 1)) << what;
     if (after_all) {
       session.Send("t\r");
-      std::this_thread::sleep_for(std::chrono::microseconds(
-          std::uniform_int_distribution<int>(0, 20000)(Random())));
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(Random())));
     }
     if (as_key) {
       session.Send(signal_number == SIGINT ? "\x03" : "\x1c");
@@ -482,15 +483,16 @@ TEST_P(SignalIgnoredAtStart, LeavesTheRunToFinish) {
   loaded.ExpectUntouched(ignored.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SignalIgnoredAtStart,
-    testing::Values(IgnoredCase{"Nohup", {"/usr/bin/nohup"}, {SIGHUP}},
-                    // A shell without job control starts its background jobs
-                    // with SIGINT and SIGQUIT ignored.
-                    IgnoredCase{"BackgroundJobOfAScript",
-                                {"/bin/sh", "-c", "\"$0\" \"$@\" & wait $!"},
-                                {SIGINT, SIGQUIT}}),
-    [](const testing::TestParamInfo<IgnoredCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SignalIgnoredAtStart,
+                         testing::Values(IgnoredCase{"Nohup", {"/usr/bin/nohup"}, {SIGHUP}},
+                                         // A shell without job control starts its background jobs
+                                         // with SIGINT and SIGQUIT ignored.
+                                         IgnoredCase{"BackgroundJobOfAScript",
+                                                     {"/bin/sh", "-c", "\"$0\" \"$@\" & wait $!"},
+                                                     {SIGINT, SIGQUIT}}),
+                         [](const testing::TestParamInfo<IgnoredCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // What the trash of a tree holds: the names in files/, and the names that
 // info/ has a complete info file for.
@@ -508,10 +510,10 @@ TrashContents ReadTrash(const TempTree& tree) {
   for (const std::string& info : tree.Names("data/Trash/info")) {
     const std::string text = ReadFile(tree.Path("data/Trash/info/" + info));
     const std::string name = info.substr(0, info.size() - std::min(info.size(), suffix.size()));
-    const bool complete = info.ends_with(suffix) && text.size() > 40 &&
-                          text.starts_with("[Trash Info]\nPath=") &&
-                          text.ends_with("/del/" + name + "\nDeletionDate=" +
-                                         text.substr(text.size() - 20, 19) + "\n");
+    const bool complete =
+        info.ends_with(suffix) && text.size() > 40 && text.starts_with("[Trash Info]\nPath=") &&
+        text.ends_with("/del/" + name + "\nDeletionDate=" + text.substr(text.size() - 20, 19) +
+                       "\n");
     (complete ? contents.complete_info : contents.other_info).insert(name);
   }
   return contents;
@@ -532,13 +534,13 @@ TEST(InterruptTest, BreaksWhileTrashingLeaveOnlyWholeEntriesInTheTrash) {
   int whole_entries = 0;
   for (int run = 0; run < runs; ++run) {
     const int signal_number = run % 2 == 0 ? SIGINT : SIGTERM;
-    const std::string what = "run " + std::to_string(run) + ", signal " +
-                             std::to_string(signal_number);
+    const std::string what =
+        "run " + std::to_string(run) + ", signal " + std::to_string(signal_number);
     {
       PtySession session({"ref", "del", "/Y", "--trash"}, tree.root(), 25, 80, environment);
       ASSERT_TRUE(session.WaitFor("\nDEL\\")) << what;
-      std::this_thread::sleep_for(std::chrono::microseconds(
-          std::uniform_int_distribution<int>(0, 30000)(Random())));
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(Random())));
       session.SendSignal(signal_number);
       const int status = EndAfterBreak(session, signal_number);
       const std::string out = session.output();
@@ -582,7 +584,9 @@ TEST(InterruptTest, BreaksWhileComparingKeepEveryPromise) {
   tree.MakeDir("ref");
   tree.MakeDir("del");
   // Pairs S agree; pairs T differ in their last byte.
-  const auto contents = [](int i) { return std::string(48 * 1024, static_cast<char>('a' + i % 26)); };
+  const auto contents = [](int i) {
+    return std::string(48 * 1024, static_cast<char>('a' + i % 26));
+  };
   for (int i = 0; i < kPairs; ++i) {
     tree.Write("ref/" + Name("S", i), contents(i));
     tree.Write("del/" + Name("S", i), contents(i));

@@ -29,9 +29,9 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
     struct stat st {};
     lstat(path.c_str(), &st);
     std::ostringstream description;
-    description << st.st_mode << ' ' << st.st_size << ' ' << st.st_ino << ' '
-                << st.st_mtim.tv_sec << '.' << st.st_mtim.tv_nsec << ' ' << st.st_ctim.tv_sec
-                << '.' << st.st_ctim.tv_nsec << ' ';
+    description << st.st_mode << ' ' << st.st_size << ' ' << st.st_ino << ' ' << st.st_mtim.tv_sec
+                << '.' << st.st_mtim.tv_nsec << ' ' << st.st_ctim.tv_sec << '.'
+                << st.st_ctim.tv_nsec << ' ';
     if (S_ISLNK(st.st_mode)) {
       description << std::filesystem::read_symlink(entry.path()).string();
     } else if (S_ISREG(st.st_mode)) {
@@ -83,8 +83,8 @@ void MakeMixedTree(TempTree& tree) {
   for (const char* name : {"A.TXT", ".hidden", "sub", "ref only", "été.txt", "x y.doc"}) {
     tree.Write(std::string("ref/") + name, "r");
   }
-  for (const char* name : {"a.txt", ".hidden", "del only", "ÉTÉ.TXT", "été.txt", "x y.doc",
-                           "g1.txt"}) {
+  for (const char* name :
+       {"a.txt", ".hidden", "del only", "ÉTÉ.TXT", "été.txt", "x y.doc", "g1.txt"}) {
     tree.Write(std::string("del/") + name, "d");
   }
 }

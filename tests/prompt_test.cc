@@ -134,15 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // An accent typed as a combining mark makes the letter it
                     // composes, as typed precomposed: ó and "o" with an acute
                     // accent are no yes, ñ no no.
-                    AnswerCase{"ó\rn\r", false, 2, 0},
-                    AnswerCase{"o\u0301\rn\r", false, 2, 0},
+                    AnswerCase{"ó\rn\r", false, 2, 0}, AnswerCase{"o\u0301\rn\r", false, 2, 0},
                     AnswerCase{"o\u0301ui\rn\r", false, 2, 0},
                     AnswerCase{"n\u0303on\ro\r", true, 2, 0},
                     AnswerCase{"o\u0331\rn\r", false, 2, 0},  // a mark of no letter
                     AnswerCase{std::string("😀o") + "\x1b[D\x1b[D\x1b[3~\r", true, 1, 0},
                     AnswerCase{"x\rn\r", false, 2, 0}, AnswerCase{"\rn\r", false, 2, 0},
                     AnswerCase{"o,n\rn\r", false, 1, 1},
-                    AnswerCase{"nx\x7f\x7fo\r", true, 1, 0},         // Backspace
+                    AnswerCase{"nx\x7f\x7fo\r", true, 1, 0},  // Backspace
                     AnswerCase{std::string("xo") + kHome + kDel + "\r", true, 1, 0},
                     // Overtype first: the comma is typed over; with Ins it stays.
                     AnswerCase{std::string("o,") + kLeft + "x\r", true, 1, 0},
@@ -213,8 +212,10 @@ TEST_P(BreakWhileAsking, EndsTheRunAsTheSignalDoes) {
     session.Send(GetParam().key);
   }
   ASSERT_TRUE(session.WaitFor("retourner au système")) << session.output();
-  EXPECT_TRUE(std::regex_search(session.output(),
-                                std::regex(R"(\?\r*\n?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r*\nAppuyez sur une touche pour retourner au système)")))
+  EXPECT_TRUE(std::regex_search(
+      session.output(),
+      std::regex(
+          R"(\?\r*\n?(\x1b\[[0-9;]*[A-Za-z])*\*Rupture\*\r*\nAppuyez sur une touche pour retourner au système)")))
       << session.output();
   // Keys typed during the prompt's pause are discarded, and not echoed: the
   // key comes after.
@@ -290,9 +291,9 @@ class IgnoredSignalKey : public PromptTest, public testing::WithParamInterface<I
 
 TEST_P(IgnoredSignalKey, MeansNothingAtAQuestion) {
   Duplicates({"a"});
-  PtySession session({"ref", "d"}, tree.root(), 25, 80, {},
-                     {"/bin/sh", "-c", std::string("trap '' ") + GetParam().ignored +
-                                           "; set -m; \"$0\" \"$@\""});
+  PtySession session(
+      {"ref", "d"}, tree.root(), 25, 80, {},
+      {"/bin/sh", "-c", std::string("trap '' ") + GetParam().ignored + "; set -m; \"$0\" \"$@\""});
   ASSERT_TRUE(session.WaitForQuestion());
   const size_t asked = session.output().size();
   session.Send(GetParam().keys);
@@ -350,9 +351,9 @@ TEST_F(PromptTest, TerminalIsRestoredOnEveryEnd) {
     int exit_code;
   };
   for (const End& end : std::vector<End>{{{}, "", 0},
-                                          {{"ref"}, "", 2},
-                                          {{"ref", "d"}, "o\r", 1},  // fatal line
-                                          {{"ref", "d"}, "n\r", 0}}) {
+                                         {{"ref"}, "", 2},
+                                         {{"ref", "d"}, "o\r", 1},  // fatal line
+                                         {{"ref", "d"}, "n\r", 0}}) {
     PtySession session(end.arguments, tree.root());
     if (!end.keys.empty()) {
       ASSERT_TRUE(session.WaitForQuestion());
@@ -379,8 +380,7 @@ TEST_F(PromptTest, AnswersFromAFileThatEndsTooEarly) {
 
 TEST_F(PromptTest, AnswersFromAFile) {
   Duplicates({"a", "b"});
-  BinaryRun run =
-      RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "x\r\no\nt\n"});
+  BinaryRun run = RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "x\r\no\nt\n"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("       2 fichier(s) effacé(s).\n"), std::string::npos) << run.out;
   EXPECT_TRUE(tree.Names("d").empty());
@@ -556,8 +556,7 @@ std::vector<std::string> Layout(const std::string& text, int width, size_t befor
 // start of a row, nothing after them, and the cursor `cursor` bytes into
 // the answer: the question asked last, whole, as it is being answered.
 bool ShowsLast(const std::vector<std::string>& rows, int cursor_row, int cursor_column,
-               const std::string& question, const std::string& answer, size_t cursor,
-               int width) {
+               const std::string& question, const std::string& answer, size_t cursor, int width) {
   // The question's first word opens its first row: "Effacer ", or "Mettre "
   // for the trash's question.
   const std::string opening = question.substr(0, question.find(' ') + 1);
@@ -703,7 +702,9 @@ TEST_P(NewWindowSize, ShowsTheQuestionAgain) {
     ++shown;
     EXPECT_TRUE(screen.WaitUntil([&] {
       return QuestionsShown(screen.Rows()) == shown && ShowsLast(screen, question, "xo", 0, width);
-    })) << width << "\n" << Dump(screen.Rows());
+    })) << width
+        << "\n"
+        << Dump(screen.Rows());
   }
   screen.ResizeInARow({40, 200, 120, 80}, height);
   ++shown;
@@ -748,7 +749,9 @@ TEST_F(PromptTest, TheTrashQuestionIsShownAgainAtANewWidth) {
     EXPECT_TRUE(screen.WaitUntil([&] {
       return RowsBeginning(screen.Rows(), opening) == shown &&
              ShowsLast(screen, question, "xn", 0, width);
-    })) << width << "\n" << Dump(screen.Rows());
+    })) << width
+        << "\n"
+        << Dump(screen.Rows());
   }
   ASSERT_TRUE(screen.WaitForKeyboard());
   screen.Keys({"DC"});
@@ -817,7 +820,8 @@ TEST_P(WithoutReflow, QuestionStaysWhole) {
   ASSERT_TRUE(ReplayWithoutReflow(tree, session, sizes, rows, cursor_row, cursor_column));
   ASSERT_EQ(rows.size(), 25u) << Dump(rows);
   EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "o", 0, 80))
-      << cursor_row << "," << cursor_column << "\n" << Dump(rows);
+      << cursor_row << "," << cursor_column << "\n"
+      << Dump(rows);
   session.Send("\r");
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_FALSE(tree.Exists("d/" + name));
@@ -917,7 +921,8 @@ TEST_P(QuestionFillingItsRows, ComesBackAtTheNewWidthWithoutReflow) {
   std::vector<std::string> rows;
   ASSERT_TRUE(ReplayWithoutReflow(tree, session, sizes, rows, cursor_row, cursor_column));
   EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "abcx", 4, width))
-      << cursor_row << "," << cursor_column << "\n" << Dump(rows);
+      << cursor_row << "," << cursor_column << "\n"
+      << Dump(rows);
   session.Send("\x7f\x7f\x7f\x7fn\r");
   EXPECT_EQ(session.Wait(), 0);
   EXPECT_TRUE(tree.Exists("d/" + name));

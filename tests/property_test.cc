@@ -34,7 +34,10 @@ void Populate(const TempTree& tree, const std::string& dir, std::mt19937& random
     if (tree.Exists(path)) continue;
     switch (kind(random)) {
       case 0: tree.Link("../outside", path); break;
-      case 1: tree.MakeDir(path); tree.Write(path + "/a"); break;
+      case 1:
+        tree.MakeDir(path);
+        tree.Write(path + "/a");
+        break;
       default: tree.Write(path, path);
     }
   }

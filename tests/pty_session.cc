@@ -121,8 +121,7 @@ int PtySession::Wait(std::chrono::milliseconds timeout, bool read_output) {
   return 128 + WTERMSIG(status_);
 }
 
-bool PtySession::WaitForCount(const std::string& text, int n,
-                              std::chrono::milliseconds timeout) {
+bool PtySession::WaitForCount(const std::string& text, int n, std::chrono::milliseconds timeout) {
   return WaitUntil([&](const std::string& output) { return Occurrences(output, text) >= n; },
                    timeout);
 }
@@ -159,7 +158,8 @@ bool WaitForRawKeyboard(int fd, std::chrono::milliseconds timeout) {
 
 int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + part.size())) {
     ++count;
   }
   return count;

@@ -17,8 +17,8 @@ class PtySession {
  public:
   // `launcher`, when given, is the command that starts the program: its
   // words, then the program's path and `arguments`.
-  PtySession(const std::vector<std::string>& arguments, const std::string& directory,
-             int rows = 25, int columns = 80, const Environment& environment = {},
+  PtySession(const std::vector<std::string>& arguments, const std::string& directory, int rows = 25,
+             int columns = 80, const Environment& environment = {},
              const std::vector<std::string>& launcher = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;

@@ -50,46 +50,60 @@ void Same(const TempTree& tree, const std::string& name, const std::string& byte
 }
 
 const PairCase kPairs[] = {
-    {"other_size", [](const TempTree& t, const std::string& n) {
+    {"other_size",
+     [](const TempTree& t, const std::string& n) {
        t.Write("ref/" + n, "abc");
        t.Write("del/" + n, "abcd");
-     }, false, true},
-    {"shorter_copy", [](const TempTree& t, const std::string& n) {
+     },
+     false, true},
+    {"shorter_copy",
+     [](const TempTree& t, const std::string& n) {
        t.Write("ref/" + n, "");
        t.Write("del/" + n, "x");
-     }, false, true},
-    {"first_byte", [](const TempTree& t, const std::string& n) {
+     },
+     false, true},
+    {"first_byte",
+     [](const TempTree& t, const std::string& n) {
        t.Write("ref/" + n, "xbc");
        t.Write("del/" + n, "abc");
-     }, false, true},
+     },
+     false, true},
     // Past the first buffer: the difference stands in the last byte of a
     // file that takes three reads.
-    {"last_byte", [](const TempTree& t, const std::string& n) {
+    {"last_byte",
+     [](const TempTree& t, const std::string& n) {
        t.Write("ref/" + n, Pattern(600 * 1024 + 7));
        t.Write("del/" + n, WithLastByteChanged(Pattern(600 * 1024 + 7)));
-     }, false, true},
-    {"small_same", [](const TempTree& t, const std::string& n) { Same(t, n, "contents\n"); },
-     true, false},
-    {"large_same", [](const TempTree& t, const std::string& n) {
-       Same(t, n, Pattern(1024 * 1024 + 13));
-     }, true, false},
+     },
+     false, true},
+    {"small_same", [](const TempTree& t, const std::string& n) { Same(t, n, "contents\n"); }, true,
+     false},
+    {"large_same",
+     [](const TempTree& t, const std::string& n) { Same(t, n, Pattern(1024 * 1024 + 13)); }, true,
+     false},
     {"empty", [](const TempTree& t, const std::string& n) { Same(t, n, ""); }, true, false},
     // A second name of the reference copy (a hard link) holds its bytes
     // without a read; removing it leaves the copy.
-    {"hard_link", [](const TempTree& t, const std::string& n) {
+    {"hard_link",
+     [](const TempTree& t, const std::string& n) {
        t.Write("ref/" + n, "linked");
        std::filesystem::create_hard_link(t.Path("ref/" + n), t.Path("del/" + n));
-     }, true, false},
+     },
+     true, false},
     // The reference listing holds ordinary files only.
-    {"reference_link", [](const TempTree& t, const std::string& n) {
+    {"reference_link",
+     [](const TempTree& t, const std::string& n) {
        t.Write("ref/target_of_" + n, "linked");
        t.Link("target_of_" + n, "ref/" + n);
        t.Write("del/" + n, "linked");
-     }, false, false},
-    {"reference_directory", [](const TempTree& t, const std::string& n) {
+     },
+     false, false},
+    {"reference_directory",
+     [](const TempTree& t, const std::string& n) {
        t.MakeDir("ref/" + n);
        t.Write("del/" + n, "");
-     }, false, false},
+     },
+     false, false},
 };
 
 // Every case in one tree, under its own name.
@@ -162,9 +176,10 @@ TEST(SameContent, QuestionsAreAskedOnlyAboutIdenticalFiles) {
   BinaryRun run = RunDupezap({"ref", "--same-content", "del"},
                              {.directory = tree.root(), .input = "o\no\no\n"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_EQ(run.out, kBanner + "Effacer DEL\\a (Oui/Non/Tout) ?\no\n"
-                               "       1 fichier(s) effacé(s).\n"
-                               "       1 fichier(s) gardé(s) : contenu différent.\n");
+  EXPECT_EQ(run.out, kBanner +
+                         "Effacer DEL\\a (Oui/Non/Tout) ?\no\n"
+                         "       1 fichier(s) effacé(s).\n"
+                         "       1 fichier(s) gardé(s) : contenu différent.\n");
   EXPECT_EQ(tree.Names("del"), std::set<std::string>{"b"});
 }
 
@@ -179,8 +194,9 @@ TEST(SameContent, NamesAloneDecideWithoutTheOption) {
   tree.Write("del/b", "abce");
   BinaryRun with = RunDupezap({"ref", "del", "/Y", "--same-content"}, {.directory = tree.root()});
   EXPECT_EQ(with.exit_code, 0);
-  EXPECT_EQ(with.out, kBanner + "       Ancun doublon trouvé de REF\\*.* dans DEL\\*.*\n"
-                                "       1 fichier(s) gardé(s) : contenu différent.\n");
+  EXPECT_EQ(with.out, kBanner +
+                          "       Ancun doublon trouvé de REF\\*.* dans DEL\\*.*\n"
+                          "       1 fichier(s) gardé(s) : contenu différent.\n");
   EXPECT_TRUE(tree.Exists("del/b"));
   BinaryRun without = RunDupezap({"ref", "del", "/Y"}, {.directory = tree.root()});
   EXPECT_EQ(without.out, kBanner + "DEL\\b\n       1 fichier(s) effacé(s).\n");
@@ -191,8 +207,10 @@ TEST(SameContent, NamesAloneDecideWithoutTheOption) {
 // option at all.
 TEST(SameContent, TheOptionStandsAnywhere) {
   const std::vector<std::vector<std::string>> command_lines = {
-      {"--same-content", "ref", "del", "/Y"}, {"ref", "--same-content", "del", "/Y"},
-      {"ref", "del", "--same-content", "/Y"}, {"ref", "del", "/Y", "--same-content"},
+      {"--same-content", "ref", "del", "/Y"},
+      {"ref", "--same-content", "del", "/Y"},
+      {"ref", "del", "--same-content", "/Y"},
+      {"ref", "del", "/Y", "--same-content"},
       {"--same-content", "--", "ref", "del", "/Y"}};
   for (const auto& arguments : command_lines) {
     TempTree tree;
@@ -203,8 +221,9 @@ TEST(SameContent, TheOptionStandsAnywhere) {
     tree.Write("del/b", "abce");
     BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
     EXPECT_EQ(run.exit_code, 0) << run.out;
-    EXPECT_EQ(run.out, kBanner + "DEL\\a\n       1 fichier(s) effacé(s).\n"
-                                 "       1 fichier(s) gardé(s) : contenu différent.\n")
+    EXPECT_EQ(run.out, kBanner +
+                           "DEL\\a\n       1 fichier(s) effacé(s).\n"
+                           "       1 fichier(s) gardé(s) : contenu différent.\n")
         << arguments[0] << " " << arguments[1] << " " << arguments[2];
     EXPECT_EQ(tree.Names("del"), std::set<std::string>{"b"});
   }
@@ -248,9 +267,9 @@ TEST(SameContent, FilesThatCannotBeReadAreKeptAndShown) {
                                            : "       1 doublon(s) trouvé(s).");
     EXPECT_EQ(lines[lines.size() - 2], "       1 fichier(s) gardé(s) : contenu différent.");
     EXPECT_EQ(lines.back(), "       2 fichier(s) non comparé(s).");
-    EXPECT_EQ(tree.Names("del"), (std::string(mode) == "/Y"
-                                      ? std::set<std::string>{"b", "u", "v"}
-                                      : std::set<std::string>{"a", "b", "u", "v"}));
+    EXPECT_EQ(tree.Names("del"),
+              (std::string(mode) == "/Y" ? std::set<std::string>{"b", "u", "v"}
+                                         : std::set<std::string>{"a", "b", "u", "v"}));
   }
 }
 

@@ -69,12 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         NothingCase{{"ref\\", "del\\", "/Y"},
                     "       Ancun doublon trouvé de REF\\*.* dans DEL\\*.*"},
         NothingCase{{"ref/", "del/", "/Y"}, "       Ancun doublon trouvé de REF/*.* dans DEL/*.*"},
-        NothingCase{{"ref//", "del", "/Y"}, "       Ancun doublon trouvé de REF//*.* dans DEL\\*.*"},
+        NothingCase{{"ref//", "del", "/Y"},
+                    "       Ancun doublon trouvé de REF//*.* dans DEL\\*.*"},
         NothingCase{{"ref", "empty", "/Y"},
                     "       Ancun doublon trouvé de REF\\*.* dans EMPTY\\*.*"},
         NothingCase{{"ref", "missing", "/Y"},
                     "       Ancun doublon trouvé de REF\\*.* dans MISSING\\*.*"},
-        NothingCase{{"ref", "de?", "/Y"}, "       Ancun doublon trouvé de REF\\*.* dans DE?\\*.*"}));
+        NothingCase{{"ref", "de?", "/Y"},
+                    "       Ancun doublon trouvé de REF\\*.* dans DE?\\*.*"}));
 
 // The deletion directory as the root-relative and drive forms give it.
 TEST_F(ScanTest, DeletionDirectoryForms) {
@@ -190,8 +192,8 @@ TEST_P(ClosedDirectory, EndsTheRunThroughTheFatalLineAndDeletesNothing) {
   Files("outer/del.d", {"a", "b", "c"});
   tree.GiveToOrdinaryUser();
   ASSERT_EQ(chmod(tree.Path(c.closed).c_str(), c.mode), 0);
-  BinaryRun run = RunDupezap(c.arguments, {.directory = tree.root(), .input = "o\no\n",
-                                           .as_ordinary_user = true});
+  BinaryRun run = RunDupezap(
+      c.arguments, {.directory = tree.root(), .input = "o\no\n", .as_ordinary_user = true});
   EXPECT_EQ(run.out, c.output) << run.err;
   EXPECT_EQ(run.exit_code, 1);
   // Opened again, so that a suite that is not root can look inside.
@@ -207,15 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
     AsAnOrdinaryUser, ClosedDirectory,
     testing::Values(
         ClosedCase{"reference unreadable", "ref", 0, {"ref", "del", "/Y"}, kAccessDenied},
-        ClosedCase{"deletion directory unreadable", "del", 0, {"ref", "del", "/Y"},
+        ClosedCase{"deletion directory unreadable",
+                   "del",
+                   0,
+                   {"ref", "del", "/Y"},
                    kBanner + kAccessDenied},
-        ClosedCase{"deletion directory unreadable asking", "del", 0, {"ref", "del"},
+        ClosedCase{"deletion directory unreadable asking",
+                   "del",
+                   0,
+                   {"ref", "del"},
                    kBanner + kAccessDenied},
-        ClosedCase{"deletion directory unreadable listing", "del", 0, {"ref", "del", "/L"},
+        ClosedCase{"deletion directory unreadable listing",
+                   "del",
+                   0,
+                   {"ref", "del", "/L"},
                    kBanner + kAccessDenied},
-        ClosedCase{"deletion directory behind a closed one", "outer", 0,
-                   {"ref", "outer/del.d", "/Y"}, kBanner + kAccessDenied},
-        ClosedCase{"deletion directory read only", "del", 0555, {"ref", "del", "/Y"},
+        ClosedCase{"deletion directory behind a closed one",
+                   "outer",
+                   0,
+                   {"ref", "outer/del.d", "/Y"},
+                   kBanner + kAccessDenied},
+        ClosedCase{"deletion directory read only",
+                   "del",
+                   0555,
+                   {"ref", "del", "/Y"},
                    kBanner + "ERREUR FATALE: Erreur de chemin/d'accès au fichier.\n"}),
     [](const auto& info) { return TestNameOf(info.param.title); });
 
@@ -223,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScanTest, LongReferenceListingsAreFoundWhole) {
   for (int count : {2999, 3000, 3001, 4500}) {
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back("n" + std::to_string(count) + "_" + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+      names.push_back("n" + std::to_string(count) + "_" + std::to_string(i));
     tree.MakeDir("r" + std::to_string(count));
     tree.MakeDir("d" + std::to_string(count));
     Files("r" + std::to_string(count), names);
@@ -240,9 +258,8 @@ TEST_F(ScanTest, LongReferenceListingsAreFoundWhole) {
 // other case of an accented letter, while ª, º and ÿ take only themselves.
 TEST_F(ScanTest, FileSpecificationsMatchTrueCasePairsOnly) {
   const std::vector<std::string> names = {
-      "été.txt", "ÉTÉ2.TXT", "ete.txt", "ª1.txt",  "A1.txt",   "º2.txt",  "O2.txt",
-      "ÿ3.txt",  "Y3.txt",   "ÿ4.txt",  "αβγ.txt", "ΑΒΓ2.TXT", "abg.txt", "жук.doc",
-      "ЖУК2.DOC", "zhuk.doc"};
+      "été.txt", "ÉTÉ2.TXT", "ete.txt", "ª1.txt",   "A1.txt",  "º2.txt",  "O2.txt",   "ÿ3.txt",
+      "Y3.txt",  "ÿ4.txt",   "αβγ.txt", "ΑΒΓ2.TXT", "abg.txt", "жук.doc", "ЖУК2.DOC", "zhuk.doc"};
   struct Case {
     std::string specification;
     std::set<std::string> deleted;
@@ -338,16 +355,20 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{{"ref\"x", "del", "/Y"}, "Erreur: chemin introuvable - REF\"X\\*.*\n", 2},
         EndCase{{"/../ref", "del", "/Y"}, "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
         EndCase{{"d:\\ref", "del", "/Y"}, "ERREUR FATALE: Périphérique non disponible.\n", 1},
-        EndCase{{"ref", "d:\\del", "/Y"},
-                kBanner + "ERREUR FATALE: Périphérique non disponible.\n", 1},
+        EndCase{
+            {"ref", "d:\\del", "/Y"}, kBanner + "ERREUR FATALE: Périphérique non disponible.\n", 1},
         EndCase{{"ref", "del|x", "/Y"},
-                kBanner + "       Ancun doublon trouvé de REF\\*.* dans DEL|X\\*.*\n", 0},
+                kBanner + "       Ancun doublon trouvé de REF\\*.* dans DEL|X\\*.*\n",
+                0},
         EndCase{{"ref", std::string(256, 'd'), "/Y"},
-                kBanner + "ERREUR FATALE: Nom de fichier incorrect.\n", 1},
+                kBanner + "ERREUR FATALE: Nom de fichier incorrect.\n",
+                1},
         EndCase{{"ref", "ref", "/Y"},
-                "Erreur: le répertoire d'effacement est le répertoire test.\n", 2},
+                "Erreur: le répertoire d'effacement est le répertoire test.\n",
+                2},
         EndCase{{"ref/a*", "REF/", "/Y"},
-                "Erreur: le répertoire d'effacement est le répertoire test.\n", 2}));
+                "Erreur: le répertoire d'effacement est le répertoire test.\n",
+                2}));
 
 TEST_F(ScanTest, SameDirectoryThroughALinkIsRefused) {
   Files("ref", {"a"});

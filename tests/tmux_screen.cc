@@ -196,8 +196,7 @@ int TmuxScreen::CursorRow() { return std::stoi(Tmux("display -p -t 0 '#{cursor_y
 
 int TmuxScreen::CursorColumn() { return std::stoi(Tmux("display -p -t 0 '#{cursor_x}'")) + 1; }
 
-bool TmuxScreen::WaitUntil(const std::function<bool()>& done,
-                           std::chrono::milliseconds timeout) {
+bool TmuxScreen::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (done()) return true;

@@ -1,8 +1,8 @@
 // Runs with --trash through the real binary, checked with the tool that users
 // restore from a shell with (trash-cli): the home trash (XDG_DATA_HOME in the
 // test's tree) and the trash at the top of another file system (a tmpfs, and
-// a bind mount of it, mounted as root), names in any script, with blanks and "%", and bytes that are not
-// UTF-8; a read-only mount ends the run and keeps the file.
+// a bind mount of it, mounted as root), names in any script, with blanks and "%", and bytes that
+// are not UTF-8; a read-only mount ends the run and keeps the file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,9 +34,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 // Names of many scripts, blanks, "%" (also before two hexadecimal digits),
 // and a Latin-1 name that is no UTF-8.
 const std::vector<std::string> kNames = {
-    "a b.txt",     "100%.txt",      "%41 déjà vu.txt", "Ωμέγα.txt", "中文 名字.txt",
-    "Жизнь.odt",   "שלום.pdf",      "😀 🎉.png",       "l’été.jpg", "tab\there.txt",
-    "\xE9t\xE9.txt",
+    "a b.txt",  "100%.txt", "%41 déjà vu.txt", "Ωμέγα.txt",     "中文 名字.txt", "Жизнь.odt",
+    "שלום.pdf", "😀 🎉.png",  "l’été.jpg",       "tab\there.txt", "\xE9t\xE9.txt",
 };
 const std::string kLatin1Name = "\xE9t\xE9.txt";
 
@@ -149,8 +148,8 @@ class TrashTest : public testing::Test {
   // Every name went into `trash`, and trash-list shows each with its path
   // and a date of the run; trash-restore puts each back with its bytes.
   void ExpectTrashedAndRestorable(const std::string& directory, const std::string& trash,
-                                  const std::vector<std::string>& names,
-                                  const std::string& before, const std::string& after) {
+                                  const std::vector<std::string>& names, const std::string& before,
+                                  const std::string& after) {
     EXPECT_EQ(tree_.Names(directory), std::set<std::string>{"garde.txt"});
     EXPECT_EQ(ModeOf(trash), "d0700");
     const std::multimap<std::string, std::string> listed = TrashList();
@@ -230,8 +229,9 @@ TEST_F(TrashTest, WithSameContentOnlyIdenticalCopiesGoToTheTrash) {
   EXPECT_EQ(tree_.Names("data/Trash/files").size(), 1u);
   const BinaryRun run = Run({"--same-content", "ref", "del", "/Y", "--trash"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_TRUE(run.out.ends_with("       1 fichier(s) mis à la corbeille.\n"
-                                "       1 fichier(s) gardé(s) : contenu différent.\n"))
+  EXPECT_TRUE(
+      run.out.ends_with("       1 fichier(s) mis à la corbeille.\n"
+                        "       1 fichier(s) gardé(s) : contenu différent.\n"))
       << run.out;
   EXPECT_EQ(tree_.Names("del"), std::set<std::string>{"other.txt"});
   EXPECT_EQ(tree_.Names("data/Trash/files"), (std::set<std::string>{"same 1.txt", "same 2.txt"}));
@@ -268,8 +268,9 @@ TEST_F(TrashTest, OnAnotherFileSystemTheTrashIsAtTheTopOfItsMount) {
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(run.out.ends_with("       11 fichier(s) mis à la corbeille.\n")) << run.out;
   // Path= is relative to the top directory.
-  EXPECT_NE(ReadFile(root_ + "/mnt/.Trash-0/info/a b.txt.trashinfo").find("\nPath=photos/a%20b.txt\n"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(root_ + "/mnt/.Trash-0/info/a b.txt.trashinfo").find("\nPath=photos/a%20b.txt\n"),
+      std::string::npos);
   EXPECT_FALSE(tree_.Exists("data/Trash"));
   ExpectTrashedAndRestorable("mnt/photos", root_ + "/mnt/.Trash-0", kNames, before, after);
 }
@@ -289,9 +290,8 @@ TEST_F(TrashTest, ASharedTrashIsUsedOnlyWithItsStickyBit) {
     tree.MakeDir("mnt/del");
     tree.Write("ref/x");
     tree.Write("mnt/del/x", "x");
-    const BinaryRun run =
-        RunDupezap({"ref", "mnt/del", "/Y", "--trash"},
-                   {.directory = tree.root(), .environment = environment_});
+    const BinaryRun run = RunDupezap({"ref", "mnt/del", "/Y", "--trash"},
+                                     {.directory = tree.root(), .environment = environment_});
     EXPECT_EQ(run.exit_code, 0) << run.out;
     if (mode == 01777) {
       EXPECT_EQ(ModeOf(mnt + "/.Trash/0"), "d0700");

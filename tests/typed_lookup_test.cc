@@ -41,7 +41,7 @@ TEST_F(TypedLookupTest, TheTypedSpellingOfACaseTwinDirectoryWins) {
   struct Case {
     std::string typed;
     std::string emptied;  // "" for none
-    std::string output;  // when nothing is deleted
+    std::string output;   // when nothing is deleted
   };
   const Case cases[] = {
       {"del", "del", ""},
@@ -113,8 +113,8 @@ TEST_F(TypedLookupTest, AnExactReferenceNameNamesOneFile) {
       EXPECT_EQ(run.out, "Erreur: chemin introuvable - REF/HIT.TXT\n") << c.typed;
       EXPECT_EQ(run.exit_code, 2);
     } else {
-      EXPECT_EQ(run.out, kBanner + "DEL\\" + *c.deleted.begin() +
-                             "\n       1 fichier(s) effacé(s).\n")
+      EXPECT_EQ(run.out,
+                kBanner + "DEL\\" + *c.deleted.begin() + "\n       1 fichier(s) effacé(s).\n")
           << c.typed;
     }
     std::set<std::string> left = Set(duplicates);

@@ -25,8 +25,7 @@ namespace {
 
 const std::string kBanner =
     "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie\n\n";
-const std::string kSameDirectory =
-    "Erreur: le répertoire d'effacement est le répertoire test.\n";
+const std::string kSameDirectory = "Erreur: le répertoire d'effacement est le répertoire test.\n";
 
 using Names = std::set<std::string>;
 
@@ -37,8 +36,8 @@ class OverlayTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!RunsAsRoot()) GTEST_SKIP() << "mounting an overlay needs root";
-    for (const char* directory : {"ov", "ov/lower", "ov/lower/sub", "ov/upper", "ov/work",
-                                  "ov/merged"}) {
+    for (const char* directory :
+         {"ov", "ov/lower", "ov/lower/sub", "ov/upper", "ov/work", "ov/merged"}) {
       tree.MakeDir(directory);
     }
     tree.Write("ov/upper/only-upper.txt", "U\n");
@@ -54,7 +53,8 @@ class OverlayTest : public testing::Test {
     EXPECT_EQ(tree.Names("ov/upper"), (Names{"both.txt", "only-upper.txt"}));
     EXPECT_EQ(tree.Names("ov/lower"), (Names{"both.txt", "only-lower.txt", "sub"}));
     EXPECT_EQ(tree.Names("ov/lower/sub"), Names{"s.txt"});
-    EXPECT_EQ(tree.Names("ov/merged"), (Names{"both.txt", "only-lower.txt", "only-upper.txt", "sub"}));
+    EXPECT_EQ(tree.Names("ov/merged"),
+              (Names{"both.txt", "only-lower.txt", "only-upper.txt", "sub"}));
   }
 
   BinaryRun Run(const std::vector<std::string>& arguments, const std::string& input = "") const {

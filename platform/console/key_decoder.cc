@@ -19,10 +19,10 @@ bool IsUtf8Lead(unsigned char byte) { return byte >= 0xC2 && byte <= 0xF4; }
 // their leading ESC.
 KeyKind SequenceKey(const std::string& sequence) {
   static const std::map<std::string, KeyKind> kSequences = {
-      {"[D", KeyKind::kLeft},   {"[C", KeyKind::kRight},  {"OD", KeyKind::kLeft},
-      {"OC", KeyKind::kRight},  {"[H", KeyKind::kHome},   {"[F", KeyKind::kEnd},
-      {"OH", KeyKind::kHome},   {"OF", KeyKind::kEnd},    {"[1~", KeyKind::kHome},
-      {"[4~", KeyKind::kEnd},   {"[7~", KeyKind::kHome},  {"[8~", KeyKind::kEnd},
+      {"[D", KeyKind::kLeft},    {"[C", KeyKind::kRight},   {"OD", KeyKind::kLeft},
+      {"OC", KeyKind::kRight},   {"[H", KeyKind::kHome},    {"[F", KeyKind::kEnd},
+      {"OH", KeyKind::kHome},    {"OF", KeyKind::kEnd},     {"[1~", KeyKind::kHome},
+      {"[4~", KeyKind::kEnd},    {"[7~", KeyKind::kHome},   {"[8~", KeyKind::kEnd},
       {"[2~", KeyKind::kInsert}, {"[3~", KeyKind::kDelete},
   };
   auto found = kSequences.find(sequence);
@@ -33,17 +33,12 @@ KeyKind SequenceKey(const std::string& sequence) {
 Key ControlOrAscii(unsigned char byte) {
   switch (byte) {
     case '\r':
-    case '\n':
-      return Plain(KeyKind::kEnter);
+    case '\n': return Plain(KeyKind::kEnter);
     case 0x7F:
-    case 0x08:
-      return Plain(KeyKind::kBackspace);
-    case 0x03:
-      return Plain(KeyKind::kInterrupt);
-    case 0x1C:
-      return Plain(KeyKind::kQuit);
-    case 0x1A:
-      return Plain(KeyKind::kSuspend);
+    case 0x08: return Plain(KeyKind::kBackspace);
+    case 0x03: return Plain(KeyKind::kInterrupt);
+    case 0x1C: return Plain(KeyKind::kQuit);
+    case 0x1A: return Plain(KeyKind::kSuspend);
     default:
       if (byte < 0x20) return Plain(KeyKind::kUnknown);
       return Key{KeyKind::kChar, std::string(1, static_cast<char>(byte))};

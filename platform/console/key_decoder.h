@@ -9,7 +9,7 @@
 #include <vector>
 
 enum class KeyKind {
-  kChar,       // a printable character, in Key::ch as UTF-8
+  kChar,  // a printable character, in Key::ch as UTF-8
   kEnter,
   kBackspace,
   kDelete,

@@ -49,29 +49,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DecodeCase{"Ascii", "oN t", false, {C("o"), C("N"), C(" "), C("t")}},
         DecodeCase{"Accented", "éçº", false, {C("é"), C("ç"), C("º")}},
-        DecodeCase{"AnyCharacter", "€😀日œ’a", false,
-                   {C("€"), C("😀"), C("日"), C("œ"), C("’"), C("a")}},
+        DecodeCase{
+            "AnyCharacter", "€😀日œ’a", false, {C("€"), C("😀"), C("日"), C("œ"), C("’"), C("a")}},
         DecodeCase{"CombiningMark", "e\xCC\x81", false, {C("e"), C("\xCC\x81")}},
-        DecodeCase{"MalformedUtf8", "\xC3" "a\x80", false, {K(kUnknown), C("a"), K(kUnknown)}},
+        DecodeCase{"MalformedUtf8",
+                   "\xC3"
+                   "a\x80",
+                   false,
+                   {K(kUnknown), C("a"), K(kUnknown)}},
         DecodeCase{"Overlong", "\xE0\x80\xAF", false, {K(kUnknown), K(kUnknown)}},
-        DecodeCase{"Surrogate", "\xED\xA0\x80" "a", false, {K(kUnknown), K(kUnknown), C("a")}},
-        DecodeCase{"C1Control", "\xC2\x9B" "a", false, {K(kUnknown), C("a")}},
+        DecodeCase{"Surrogate",
+                   "\xED\xA0\x80"
+                   "a",
+                   false,
+                   {K(kUnknown), K(kUnknown), C("a")}},
+        DecodeCase{"C1Control",
+                   "\xC2\x9B"
+                   "a",
+                   false,
+                   {K(kUnknown), C("a")}},
         DecodeCase{"CutCharacterThenPause", "\xF0\x9F\x98", true, {K(kUnknown)}},
         DecodeCase{"Enter", "\r", false, {K(kEnter)}},
         DecodeCase{"LineFeedIsEnter", "\n", false, {K(kEnter)}},
         DecodeCase{"CarriageReturnLineFeedIsOneEnter", "\r\n\n", false, {K(kEnter), K(kEnter)}},
         DecodeCase{"Backspaces", "\x7F\x08", false, {K(kBackspace), K(kBackspace)}},
         DecodeCase{"BreakKeys", "\x03\x1C\x1A", false, {K(kInterrupt), K(kQuit), K(kSuspend)}},
-        DecodeCase{"ControlKeysMeanNothing", "\x04\x01\t", false,
-                   {K(kUnknown), K(kUnknown), K(kUnknown)}},
-        DecodeCase{"Arrows", "\x1b[D\x1b[C\x1bOD\x1bOC", false,
+        DecodeCase{
+            "ControlKeysMeanNothing", "\x04\x01\t", false, {K(kUnknown), K(kUnknown), K(kUnknown)}},
+        DecodeCase{"Arrows",
+                   "\x1b[D\x1b[C\x1bOD\x1bOC",
+                   false,
                    {K(kLeft), K(kRight), K(kLeft), K(kRight)}},
-        DecodeCase{"HomeForms", "\x1b[H\x1bOH\x1b[1~\x1b[7~", false,
+        DecodeCase{"HomeForms",
+                   "\x1b[H\x1bOH\x1b[1~\x1b[7~",
+                   false,
                    {K(kHome), K(kHome), K(kHome), K(kHome)}},
-        DecodeCase{"EndForms", "\x1b[F\x1bOF\x1b[4~\x1b[8~", false,
-                   {K(kEnd), K(kEnd), K(kEnd), K(kEnd)}},
+        DecodeCase{
+            "EndForms", "\x1b[F\x1bOF\x1b[4~\x1b[8~", false, {K(kEnd), K(kEnd), K(kEnd), K(kEnd)}},
         DecodeCase{"InsertDelete", "\x1b[2~\x1b[3~", false, {K(kInsert), K(kDelete)}},
-        DecodeCase{"UnknownSequences", "\x1b[A\x1b[1;5D\x1b[15~\x1bOP", false,
+        DecodeCase{"UnknownSequences",
+                   "\x1b[A\x1b[1;5D\x1b[15~\x1bOP",
+                   false,
                    {K(kUnknown), K(kUnknown), K(kUnknown), K(kUnknown)}},
         DecodeCase{"LoneEscape", "\x1b", true, {K(kEscape)}},
         DecodeCase{"EscapeEscape", "\x1b\x1b", true, {K(kEscape), K(kEscape)}},
@@ -82,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EscapeThenAccent", "\x1b\xC3\xA9", false, {K(kEscape), C("\xC3\xA9")}},
         DecodeCase{"CutSequenceThenPause", "\x1b[", true, {K(kUnknown)}},
         DecodeCase{"ControlBreaksASequence", "\x1b[1\x03", false, {K(kUnknown), K(kInterrupt)}},
-        DecodeCase{"OverlongSequenceIsSkipped", "\x1b[" + std::string(40, '1') + "~a", false,
+        DecodeCase{"OverlongSequenceIsSkipped",
+                   "\x1b[" + std::string(40, '1') + "~a",
+                   false,
                    {K(kUnknown), C("a")}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
@@ -94,7 +114,8 @@ TEST(KeyDecoder, SingleByteSetGivesItsCharactersAsUtf8) {
     return std::nullopt;
   });
   std::vector<Key> keys;
-  for (unsigned char byte : std::string("\xE9\x81" "a\x1b[D")) {
+  for (unsigned char byte : std::string("\xE9\x81"
+                                        "a\x1b[D")) {
     for (const Key& key : decoder.Feed(byte)) keys.push_back(key);
   }
   EXPECT_EQ(keys, (std::vector<Key>{C("é"), K(kUnknown), C("a"), K(kLeft)}));

@@ -24,33 +24,15 @@ void LineEditor::Apply(const Key& key) {
   if (done_) return;
   const std::size_t length = characters_.size();
   switch (key.kind) {
-    case KeyKind::kChar:
-      Type(key.ch);
-      break;
-    case KeyKind::kEnter:
-      Finish();
-      break;
-    case KeyKind::kBackspace:
-      cursor_ > 0 ? Erase(cursor_ - 1) : Beep();
-      break;
-    case KeyKind::kDelete:
-      cursor_ < length ? Erase(cursor_) : Beep();
-      break;
-    case KeyKind::kLeft:
-      cursor_ > 0 ? MoveTo(cursor_ - 1) : Beep();
-      break;
-    case KeyKind::kRight:
-      cursor_ < length ? MoveTo(cursor_ + 1) : Beep();
-      break;
-    case KeyKind::kHome:
-      MoveTo(0);
-      break;
-    case KeyKind::kEnd:
-      MoveTo(length);
-      break;
-    case KeyKind::kInsert:
-      insert_ = !insert_;
-      break;
+    case KeyKind::kChar: Type(key.ch); break;
+    case KeyKind::kEnter: Finish(); break;
+    case KeyKind::kBackspace: cursor_ > 0 ? Erase(cursor_ - 1) : Beep(); break;
+    case KeyKind::kDelete: cursor_ < length ? Erase(cursor_) : Beep(); break;
+    case KeyKind::kLeft: cursor_ > 0 ? MoveTo(cursor_ - 1) : Beep(); break;
+    case KeyKind::kRight: cursor_ < length ? MoveTo(cursor_ + 1) : Beep(); break;
+    case KeyKind::kHome: MoveTo(0); break;
+    case KeyKind::kEnd: MoveTo(length); break;
+    case KeyKind::kInsert: insert_ = !insert_; break;
     case KeyKind::kEscape: {
       const std::vector<Place> old_places = places_;
       characters_.clear();
@@ -59,8 +41,7 @@ void LineEditor::Apply(const Key& key) {
       Redraw(0, old_places);
       break;
     }
-    default:
-      Beep();
+    default: Beep();
   }
 }
 
@@ -211,9 +192,10 @@ std::vector<LineEditor::Place> LineEditor::Layout() const {
   for (const Character& character : characters_) {
     // One character two columns wide; a character shown as several, such as
     // "x?", is narrow ones.
-    const bool wide = character.width == 2 &&
-                      CharacterWidth(std::string_view(character.shown)
-                                         .substr(0, CharacterLength(character.shown))) == 2;
+    const bool wide =
+        character.width == 2 &&
+        CharacterWidth(
+            std::string_view(character.shown).substr(0, CharacterLength(character.shown))) == 2;
     if (wide && width > 1 && place.column == width) place = {place.row + 1, 1};
     places.push_back(place);
     const long cells = place.column - 1 + character.width;

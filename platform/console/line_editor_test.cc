@@ -113,8 +113,7 @@ TEST_P(LineEditing, EditsAndShowsTheLine) {
   EXPECT_EQ(session.editor().cursor(), c.cursor);
   EXPECT_EQ(session.editor().insert_mode(), c.insert_mode);
   EXPECT_EQ(session.terminal().beeps(), c.beeps);
-  EXPECT_EQ(session.screen().column(),
-            c.column != 0 ? c.column : 10 + static_cast<int>(c.cursor));
+  EXPECT_EQ(session.screen().column(), c.column != 0 ? c.column : 10 + static_cast<int>(c.cursor));
   EXPECT_FALSE(session.editor().done());
   session.ExpectShowsTheLine();
 }
@@ -131,28 +130,36 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BackspaceAsControlH", {"abc", "\x08"}, "ab", 2, 0, false},
         EditCase{"Delete", {"abcd", kHome, kDelete}, "bcd", 0, 0, false},
         EditCase{"DeleteAtTheEndBeeps", {"ab", kDelete}, "ab", 2, 1, false},
-        EditCase{"LeftAndBackspaceAtTheStartBeep", {"a", kHome, kLeft, kBackspace}, "a", 0, 2,
-                 false},
+        EditCase{
+            "LeftAndBackspaceAtTheStartBeep", {"a", kHome, kLeft, kBackspace}, "a", 0, 2, false},
         EditCase{"RightAtTheEndBeeps", {"ab", kRight}, "ab", 2, 1, false},
         EditCase{"RightMoves", {"abc", kHome, kRight, kRight, "x"}, "abx", 3, 0, false},
-        EditCase{"HomeAndEnd", {"abc", kHome, kEnd, "d", "\x1b[1~", "\x1bOF", "e"}, "abcde", 5,
-                 0, false},
+        EditCase{"HomeAndEnd",
+                 {"abc", kHome, kEnd, "d", "\x1b[1~", "\x1bOF", "e"},
+                 "abcde",
+                 5,
+                 0,
+                 false},
         EditCase{"EscapeErases", {"abc", kLeft, kEscape}, "", 0, 0, false},
         EditCase{"EscapeThenTyping", {"abc", kEscape, "n"}, "n", 1, 0, false},
         EditCase{"AccentedCharacters", {"été"}, "été", 3, 0, false},
         EditCase{"AnyCharacter", {"l’œuvre€…"}, "l’œuvre€…", 9, 0, false},
-        EditCase{"BackspaceTakesAWholeCharacter", {"a€é", kBackspace, kBackspace}, "a", 1, 0,
-                 false},
+        EditCase{
+            "BackspaceTakesAWholeCharacter", {"a€é", kBackspace, kBackspace}, "a", 1, 0, false},
         EditCase{"DeleteTakesAWholeCharacter", {"😀x", kHome, kDelete}, "x", 0, 0, false},
         EditCase{"LeftOverAWideCharacter", {"a日b", kLeft, kLeft}, "a日b", 1, 0, false, 11},
         EditCase{"WideCharactersTakeTwoColumns", {"日本"}, "日本", 2, 0, false, 14},
         EditCase{"OvertypeAWideCharacter", {"日本", kHome, "x"}, "x本", 1, 0, false, 11},
         EditCase{"InsertBeforeAnEmoji", {"😀", kHome, kInsert, "é"}, "é😀", 1, 0, true, 11},
-        EditCase{"CombiningMarkJoinsItsLetter", {"e\xCC\x81t", kLeft, kLeft, kDelete},
-                 "t", 0, 0, false},
+        EditCase{
+            "CombiningMarkJoinsItsLetter", {"e\xCC\x81t", kLeft, kLeft, kDelete}, "t", 0, 0, false},
         EditCase{"CombiningMarkTakesNoColumn", {"e\xCC\x81"}, "e\xCC\x81", 1, 0, false},
-        EditCase{"MeaninglessKeysBeep", {"a", "\x04", "\x1b[A", "\xC2\x9B", "\t", "b"}, "ab",
-                 2, 4, false}),
+        EditCase{"MeaninglessKeysBeep",
+                 {"a", "\x04", "\x1b[A", "\xC2\x9B", "\t", "b"},
+                 "ab",
+                 2,
+                 4,
+                 false}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 TEST(LineEditor, HoldsAtMost255Characters) {
@@ -279,8 +286,7 @@ TEST_P(LineEnter, PutsTheCursorInColumn1OfTheRowBelowTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineEnter,
     testing::Values(EnterCase{"Empty", 80, "", 6}, EnterCase{"Short", 30, "n", 6},
-                    EnterCase{"EndsInTheLastColumn", 80, "o", 6},
-                    EnterCase{"Wraps", 80, "oui", 7},
+                    EnterCase{"EndsInTheLastColumn", 80, "o", 6}, EnterCase{"Wraps", 80, "oui", 7},
                     EnterCase{"FillsTwoRows", 1, std::string(160, 'a'), 7}),
     [](const testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
@@ -299,9 +305,10 @@ TEST(LineEditor, ALineWrappingOnTheBottomRowScrollsAndRedraws) {
 }
 
 TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
-  const std::vector<std::string> keys = {
-      "a",     "\xC3\xA9", kLeft,   kRight, kHome, kEnd, kInsert, kDelete,
-      kBackspace, kEscape, "\x04", std::string(40, 'z'), "日", "😀", "€", "e\xCC\x81"};
+  const std::vector<std::string> keys = {"a",        "\xC3\xA9", kLeft,   kRight,
+                                         kHome,      kEnd,       kInsert, kDelete,
+                                         kBackspace, kEscape,    "\x04",  std::string(40, 'z'),
+                                         "日",       "😀",        "€",     "e\xCC\x81"};
   std::mt19937 random(1234);
   for (int round = 0; round < 20; ++round) {
     Session session(80, 25, 1 + round, 1 + 4 * round);
@@ -320,7 +327,7 @@ TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
 // line starts on the next row) or the line wraps at the narrower width.
 TEST(LineEditor, RedrawAtCursorShowsTheWholeLineWithTheCursorInPlace) {
   struct Case {
-    int width, column;            // the new width; the column after the question
+    int width, column;              // the new width; the column after the question
     std::vector<std::string> rows;  // from the cursor's row on
     int cursor_row, cursor_column;
   };

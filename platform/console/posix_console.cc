@@ -398,12 +398,9 @@ std::vector<Key> PosixConsole::NextKeys() {
   for (;;) {
     const int wait = decoder_.InKey() ? kSequenceWaitMs : -1;
     switch (WaitForInputOrBreak(STDIN_FILENO, wait, ScreenChanged)) {
-      case WaitEnd::kWoken:
-        return {};
-      case WaitEnd::kTimeOut:
-        return decoder_.Pause();
-      case WaitEnd::kInput:
-        break;
+      case WaitEnd::kWoken: return {};
+      case WaitEnd::kTimeOut: return decoder_.Pause();
+      case WaitEnd::kInput: break;
     }
     // A read stopped and continued (a run in the background that tried to
     // read the terminal) goes back to the wait, which shows the line anew.

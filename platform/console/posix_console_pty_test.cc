@@ -49,16 +49,14 @@ bool WaitForContent(const std::string& path, const std::string& content) {
 }
 
 struct Redirection {
-  std::string input;   // a file for standard input, or empty for the terminal
-  std::string output;  // a file for standard output, or empty for the terminal
+  std::string input;               // a file for standard input, or empty for the terminal
+  std::string output;              // a file for standard output, or empty for the terminal
   std::string locale = "C.UTF-8";  // LC_ALL of the helper
 };
 
 class ConsoleAtTerminal : public testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = MakeTemporaryDirectory("console_pty_XXXXXX");
-  }
+  void SetUp() override { directory_ = MakeTemporaryDirectory("console_pty_XXXXXX"); }
 
   void TearDown() override {
     if (pid_ > 0) {

@@ -8,22 +8,49 @@ namespace {
 
 TEST(AnswerOfLine, TakesTheFirstCharacterOfTheOnlyItem) {
   const std::vector<std::pair<Text, std::optional<Text>>> cases = {
-      {"o", "o"},       {"oui", "o"},     {"  \tn", "n"},   {"", " "},
-      {"   ", " "},     {"x", "x"},       {"t  ", "t"},     {"\"tout\"", "t"},
-      {"\"\"", " "},    {"\"o\"", "o"},   {" \"n,x\"  ", "n"}, {"o,n", std::nullopt},
-      {"o,", std::nullopt}, {",", std::nullopt}, {"\"o\" x", std::nullopt},
+      {"o", "o"},
+      {"oui", "o"},
+      {"  \tn", "n"},
+      {"", " "},
+      {"   ", " "},
+      {"x", "x"},
+      {"t  ", "t"},
+      {"\"tout\"", "t"},
+      {"\"\"", " "},
+      {"\"o\"", "o"},
+      {" \"n,x\"  ", "n"},
+      {"o,n", std::nullopt},
+      {"o,", std::nullopt},
+      {",", std::nullopt},
+      {"\"o\" x", std::nullopt},
       // The first character whatever its length in bytes.
-      {"º", "º"},       {"ôui", "ô"},     {"€uro", "€"},    {"日本", "日"},
-      {"😀 ", "😀"},   {"\"œuvre\"", "œ"},
+      {"º", "º"},
+      {"ôui", "ô"},
+      {"€uro", "€"},
+      {"日本", "日"},
+      {"😀 ", "😀"},
+      {"\"œuvre\"", "œ"},
       // A byte that is not part of valid UTF-8 is a character of its own.
-      {"\xA7" "a", "\xA7"}, {"\xC3", "\xC3"}, {"\xE2\x82" "x", "\xE2"},
+      {"\xA7"
+       "a",
+       "\xA7"},
+      {"\xC3", "\xC3"},
+      {"\xE2\x82"
+       "x",
+       "\xE2"},
       // A letter and its combining accents are the letter they compose, as
       // typed precomposed: "o" and an acute accent are "ó", no "o".
-      {"o\u0301", "ó"},     {"o\u0301ui", "ó"},   {"  n\u0303on", "ñ"},
-      {"\"o\u0308\"", "ö"}, {"t\u0323", "\u1E6D"}, {"\u212B", "Å"},
+      {"o\u0301", "ó"},
+      {"o\u0301ui", "ó"},
+      {"  n\u0303on", "ñ"},
+      {"\"o\u0308\"", "ö"},
+      {"t\u0323", "\u1E6D"},
+      {"\u212B", "Å"},
       {"e\u0301\u0301", "é\u0301"},  // a second accent stays with it
       // Marks that compose with nothing stay with the character before them.
-      {"o\u0331ui", "o\u0331"}, {"x\u20DD", "x\u20DD"}, {"\u0301o", "\u0301"},
+      {"o\u0331ui", "o\u0331"},
+      {"x\u20DD", "x\u20DD"},
+      {"\u0301o", "\u0301"},
       {"o\u0301,n", std::nullopt},
   };
   for (const auto& [line, answer] : cases) EXPECT_EQ(AnswerOfLine(line), answer) << line;

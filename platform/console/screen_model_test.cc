@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"SeveralRows", 80, 25, 1, 1, std::string(255, 'x'), 4, 16, false, 0},
         PrintCase{"BottomRowScrolls", 80, 25, 25, 1, "a\nb\n", 25, 1, false, 2},
         PrintCase{"WrapOnBottomScrolls", 80, 25, 25, 80, "ab", 25, 2, false, 1},
-        PrintCase{"PendingOnBottomDoesNotScroll", 80, 25, 25, 1, std::string(80, 'x'), 25, 80,
-                  true, 0},
+        PrintCase{"PendingOnBottomDoesNotScroll", 80, 25, 25, 1, std::string(80, 'x'), 25, 80, true,
+                  0},
         PrintCase{"CarriageReturnClearsPending", 80, 25, 1, 1, std::string(80, 'x') + "\r", 1, 1,
                   false, 0},
         PrintCase{"Width40Wraps", 40, 25, 1, 1, std::string(41, 'x'), 2, 2, false, 0},
@@ -92,14 +92,13 @@ TEST_P(CursorMotion, MovesRelatively) {
   EXPECT_FALSE(screen.wrap_pending());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CursorMotion,
-                         testing::Values(MotionCase{"UpAndRight", 5, 1, false, 4, 80, "\x1b[A\x1b[79C"},
-                                         MotionCase{"Nowhere", 5, 10, false, 5, 10, ""},
-                                         MotionCase{"DownAndLeft", 2, 10, false, 7, 8, "\x1b[5B\x1b[2D"},
-                                         MotionCase{"PendingStays", 3, 80, true, 3, 80, "\r\x1b[79C"},
-                                         MotionCase{"PendingToNextRow", 3, 80, true, 4, 1, "\r\x1b[B"}),
-                         [](const testing::TestParamInfo<MotionCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CursorMotion,
+    testing::Values(MotionCase{"UpAndRight", 5, 1, false, 4, 80, "\x1b[A\x1b[79C"},
+                    MotionCase{"Nowhere", 5, 10, false, 5, 10, ""},
+                    MotionCase{"DownAndLeft", 2, 10, false, 7, 8, "\x1b[5B\x1b[2D"},
+                    MotionCase{"PendingStays", 3, 80, true, 3, 80, "\r\x1b[79C"},
+                    MotionCase{"PendingToNextRow", 3, 80, true, 4, 1, "\r\x1b[B"}),
+    [](const testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,12 +40,12 @@ TEST(TerminalCharset, ComposesBeforeConvertingAndDropsNothing) {
       {"e\u0301.txt", "\xE9.txt"},
       {"E\u0301TE\u0301", "\xC9T\xC9"},
       {"n\u0303a\u0308", "\xF1\xE4"},
-      {"x\u0301", "x?"},             // no x with an acute accent anywhere
-      {"o\u030B", "?"},              // ő, which Latin-1 lacks: not "o"
-      {"\u0151", "?"},               // the same, precomposed
-      {"e\u0301\u0301", "\xE9?"},     // one accent composes, the other has no form
-      {"\xEF\xBF\xBD", "?"},           // U+FFFD
-      {"caf\x82", "caf?"},             // a byte that is no UTF-8
+      {"x\u0301", "x?"},                   // no x with an acute accent anywhere
+      {"o\u030B", "?"},                    // ő, which Latin-1 lacks: not "o"
+      {"\u0151", "?"},                     // the same, precomposed
+      {"e\u0301\u0301", "\xE9?"},          // one accent composes, the other has no form
+      {"\xEF\xBF\xBD", "?"},               // U+FFFD
+      {"caf\x82", "caf?"},                 // a byte that is no UTF-8
       {"a\U000E0047\U000E007Fb", "a??b"},  // tag characters, which iconv leaves out
       {"\U000E0001", "?"},
   };
@@ -59,7 +59,9 @@ TEST(TerminalCharset, ComposesBeforeConvertingAndDropsNothing) {
 TEST(TerminalCharset, AsciiShowsEachCharacterItLacksAsOneQuestionMark) {
   TerminalCharset charset("ANSI_X3.4-1968");
   ASSERT_FALSE(charset.utf8());
-  EXPECT_EQ(charset.AsShown("a😀b日c\xEF\xBF\xBD" "d…"), "a?b?c?d?");
+  EXPECT_EQ(charset.AsShown("a😀b日c\xEF\xBF\xBD"
+                            "d…"),
+            "a?b?c?d?");
   EXPECT_EQ(charset.AsShown("l’œuvre e\u0301"), "l??uvre ?");
   EXPECT_EQ(charset.DecodedByte(0xE9), std::nullopt);
 }

@@ -69,8 +69,7 @@ std::unique_ptr<HostDirectory> DirectoryResolver::Climb(HostDirectory& from,
   return Open(error, std::move(parent), mapping);
 }
 
-std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from,
-                                                        const Text& component,
+std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from, const Text& component,
                                                         HostErrorMapping mapping) const {
   const std::optional<std::string> host_name = EntryNamed(from, component, mapping);
   if (!host_name) return nullptr;

@@ -28,8 +28,7 @@ class DirectoryResolver {
   // The root's identity; nothing when there is no root to open.
   std::optional<FileIdentity> RootIdentity(HostErrorMapping mapping) const;
   // The parent of `from`, which must not be the root.
-  std::unique_ptr<HostDirectory> Climb(HostDirectory& from,
-                                       const std::optional<FileIdentity>& root,
+  std::unique_ptr<HostDirectory> Climb(HostDirectory& from, const std::optional<FileIdentity>& root,
                                        HostErrorMapping mapping) const;
   std::unique_ptr<HostDirectory> Enter(HostDirectory& from, const Text& component,
                                        HostErrorMapping mapping) const;

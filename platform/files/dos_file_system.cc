@@ -50,9 +50,7 @@ bool MeansGone(int error) {
 }
 
 // The host ran out of what it opens files with: no refusal of the file.
-bool MeansExhausted(int error) {
-  return error == ENOMEM || error == EMFILE || error == ENFILE;
-}
+bool MeansExhausted(int error) { return error == ENOMEM || error == EMFILE || error == ENFILE; }
 
 }  // namespace
 
@@ -61,8 +59,8 @@ DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
 
 std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern) {
   CheckBreak();  // every service call is a check point for a break
-  std::unique_ptr<HostDirectory> handle = resolver_.Resolve(ParseDosPath(pattern),
-                                                            ListingErrorNumber);
+  std::unique_ptr<HostDirectory> handle =
+      resolver_.Resolve(ParseDosPath(pattern), ListingErrorNumber);
   if (!handle) return nullptr;
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
@@ -74,8 +72,8 @@ Text DosFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& directory,
   CheckBreak();  // every service call is a check point for a break
   listing_.reset();
   const Text names = ListedNames(ParseDosPath(pattern));
-  listing_ = std::make_unique<DosListing>(std::static_pointer_cast<ResolvedDirectory>(directory),
-                                          names);
+  listing_ =
+      std::make_unique<DosListing>(std::static_pointer_cast<ResolvedDirectory>(directory), names);
   return Advance();
 }
 

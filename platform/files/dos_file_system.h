@@ -1,7 +1,7 @@
 // The DOS file services over a host: DOS paths and patterns resolved on the
 // host once, into directories held open; listings of their files, with one
-// of them the running listing of ListFirst and ListNext; and the state and removal of a file by its held directory and its
-// name, which never follow links or guess at a name.
+// of them the running listing of ListFirst and ListNext; and the state and removal of a file by its
+// held directory and its name, which never follow links or guess at a name.
 #pragma once
 
 #include <memory>

@@ -43,8 +43,8 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // file under a device of its own, or under the device of the layer below,
 // which is not its directory's; and it shows again the one name a file may
 // have. Removing one of two such names leaves the other.
-inline bool HardLinks(const FileIdentity& a, const FileIdentity& a_directory,
-                      const FileIdentity& b, const FileIdentity& b_directory) {
+inline bool HardLinks(const FileIdentity& a, const FileIdentity& a_directory, const FileIdentity& b,
+                      const FileIdentity& b_directory) {
   return SameInode(a, b) && a.links >= 2 && a.device == a_directory.device &&
          b.device == b_directory.device;
 }

@@ -29,14 +29,12 @@ TEST(FileIdentityTest, OneFileSeenTwice) {
       {"itself", file, true},
       {"the same inode, changed since", Identity(65024, 10960883, 1798250799, 1, 7), true},
       {"another view", Identity(44, 10960883, 1798250713, 630677067, 2), true},
-      {"another view, a nanosecond later", Identity(44, 10960883, 1798250713, 630677068, 2),
-       false},
+      {"another view, a nanosecond later", Identity(44, 10960883, 1798250713, 630677068, 2), false},
       {"another view, a second later", Identity(44, 10960883, 1798250714, 630677067, 2), false},
       {"another view, another size", Identity(44, 10960883, 1798250713, 630677067, 3), false},
       {"another inode of the same device", Identity(65024, 10960884, 1798250713, 630677067, 2),
        false},
-      {"another inode of another device", Identity(44, 10960884, 1798250713, 630677067, 2),
-       false},
+      {"another inode of another device", Identity(44, 10960884, 1798250713, 630677067, 2), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SameFile(file, c.other), c.same) << c.title;

@@ -92,8 +92,7 @@ class FileSystem {
   // `directory` that the last component of `pattern` names, and gives its
   // first name; the empty text when nothing matches (no listing then runs).
   // `directory` is what HoldDirectory gave for the same pattern.
-  virtual Text ListFirst(const std::shared_ptr<HeldDirectory>& directory,
-                         const Text& pattern) = 0;
+  virtual Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) = 0;
 
   // The next name of the running listing; the empty text when none is left,
   // which ends the listing. With no listing running: DosError 5.
@@ -125,8 +124,7 @@ class FileSystem {
   // when the first is no ordinary file (its failure then is not raised). A
   // host may have both status calls under way together. This default makes
   // them one after the other, through StatusOf.
-  virtual std::pair<FileStatus, FileStatus> StatusesOf(HeldDirectory& first,
-                                                       HeldDirectory& second,
+  virtual std::pair<FileStatus, FileStatus> StatusesOf(HeldDirectory& first, HeldDirectory& second,
                                                        std::string_view name) {
     const FileStatus in_first = StatusOf(first, name);
     if (in_first.state == FileState::kNone) return {in_first, FileStatus{}};
@@ -166,6 +164,5 @@ class FileSystem {
   // name: DosError 53; a move refused: 74 with its detail, the file then
   // left where it was and no trace of it in the trash. Leaves the running
   // listing alone, which no longer gives that name.
-  virtual void MoveToTrash(HeldTrash& trash, HeldDirectory& directory,
-                           std::string_view name) = 0;
+  virtual void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) = 0;
 };

@@ -73,7 +73,9 @@ class FileTree {
 
  protected:
   // The absolute host path of `path`; "" is the root.
-  std::string Host(const std::string& path) const { return path.empty() ? root_ : root_ + "/" + path; }
+  std::string Host(const std::string& path) const {
+    return path.empty() ? root_ : root_ + "/" + path;
+  }
 
   std::string root_;
 };
@@ -241,7 +243,9 @@ class FileSystemContractTest : public ::testing::Test {
   Text Dos(const Text& path) const { return tree_.DosRoot() + "\\" + path; }
 
   // The directory that `pattern`'s directory part names, held.
-  std::shared_ptr<HeldDirectory> Hold(const Text& pattern) { return files().HoldDirectory(pattern); }
+  std::shared_ptr<HeldDirectory> Hold(const Text& pattern) {
+    return files().HoldDirectory(pattern);
+  }
 
   // The first name of a listing of `pattern` in the directory it names; ""
   // when that directory is missing.
@@ -305,9 +309,10 @@ TYPED_TEST_SUITE(FileSystemContractTest, Trees);
 // and bytes that are not UTF-8.
 TYPED_TEST(FileSystemContractTest, ListsTheVisibleOrdinaryFilesInHostOrder) {
   const std::set<std::string> visible = {
-      "A.TXT",  "b.doc",  "README", "x+y,z;=[1]", "a..b",  "\xc3\xa9t\xc3\xa9.txt",
-      "a*b",    "q?",     "back\\slash", "ctl\x01", "del\x7f", "quo\"te", "lt<", "gt>",
-      "pi|pe",  "co:lon", "\xff\xfe.txt", "\xe2\x82\xac.txt", "l’été", "中文", "line\nfeed"};
+      "A.TXT", "b.doc", "README",      "x+y,z;=[1]", "a..b",         "\xc3\xa9t\xc3\xa9.txt",
+      "a*b",   "q?",    "back\\slash", "ctl\x01",    "del\x7f",      "quo\"te",
+      "lt<",   "gt>",   "pi|pe",       "co:lon",     "\xff\xfe.txt", "\xe2\x82\xac.txt",
+      "l’été", "中文",  "line\nfeed"};
   for (const std::string& name : visible) this->tree_.MakeFile("D/" + name);
   this->tree_.MakeFile("D/.hidden");
   this->tree_.MakeFile("D/SUB/INNER.TXT");
@@ -418,12 +423,8 @@ TYPED_TEST(FileSystemContractTest, AnExactNameListsOneFileAndNeverGuesses) {
   this->tree_.MakeFile("DIRFIRST/x.txt/INNER");
   this->tree_.MakeFile("DIRFIRST/X.TXT");
   const std::pair<Text, std::vector<Text>> cases[] = {
-      {"ONE\\a.txt", {"A.TXT"}},
-      {"ONE\\B.TXT", {"b.txt"}},
-      {"TWINS\\hit.txt", {"hit.txt"}},
-      {"TWINS\\HIT.TXT", {"HIT.TXT"}},
-      {"TWINS\\Hit.txt", {}},
-      {"TWINS\\other", {"OTHER"}},
+      {"ONE\\a.txt", {"A.TXT"}},       {"ONE\\B.TXT", {"b.txt"}}, {"TWINS\\hit.txt", {"hit.txt"}},
+      {"TWINS\\HIT.TXT", {"HIT.TXT"}}, {"TWINS\\Hit.txt", {}},    {"TWINS\\other", {"OTHER"}},
       {"DIRFIRST\\x.txt", {}},  // the exact name is a directory: no other spelling is tried
   };
   for (const auto& [pattern, names] : cases) {
@@ -451,16 +452,12 @@ TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameElseByTheOneCase
   this->MakeFiles("lone", {"IN-lone"});
   this->tree_.MakeSymlink("GONE", "NOWHERE");  // the exact name, but no directory
   const std::pair<Text, std::vector<Text>> cases[] = {
-      {"Sub\\*.*", {"IN-Sub"}},
-      {"SUB\\*.*", {"IN-SUB"}},
+      {"Sub\\*.*", {"IN-Sub"}}, {"SUB\\*.*", {"IN-SUB"}},
       {"sub\\*.*", {}},  // two case-blind matches, neither exact: no guess
-      {"sUb\\*.*", {}},
-      {"ÉTÉ\\*.*", {"IN-ETE"}},
-      {"été\\*.*", {"IN-ETE"}},
-      {"gone\\*.*", {"IN-gone"}},
+      {"sUb\\*.*", {}},         {"ÉTÉ\\*.*", {"IN-ETE"}},
+      {"été\\*.*", {"IN-ETE"}}, {"gone\\*.*", {"IN-gone"}},
       {"Gone\\*.*", {}},  // "gone" and the link "GONE" agree with it
-      {"GONE\\*.*", {}},
-      {"LONE\\*.*", {"IN-lone"}},
+      {"GONE\\*.*", {}},        {"LONE\\*.*", {"IN-lone"}},
   };
   for (const auto& [pattern, names] : cases) {
     EXPECT_EQ(this->ListAll(this->Dos(pattern)), names) << pattern;
@@ -471,8 +468,8 @@ TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameElseByTheOneCase
 }
 
 TYPED_TEST(FileSystemContractTest, WildcardsInTheLastComponent) {
-  const std::vector<std::string> all = {"A.TXT", "AB.TXT", "B.TXT", "X.DOC", "XY.DOC",
-                                        "README", "a.b.c", "abc.txt"};
+  const std::vector<std::string> all = {"A.TXT",  "AB.TXT", "B.TXT", "X.DOC",
+                                        "XY.DOC", "README", "a.b.c", "abc.txt"};
   this->MakeFiles("D", all);
   const std::pair<Text, std::set<std::string>> cases[] = {
       {"*.*", {all.begin(), all.end()}},
@@ -487,8 +484,7 @@ TYPED_TEST(FileSystemContractTest, WildcardsInTheLastComponent) {
       {"Z*", {}},
   };
   for (const auto& [pattern, names] : cases) {
-    EXPECT_EQ(this->ListAll(this->Dos("D\\" + pattern)), this->InHostOrder("D", names))
-        << pattern;
+    EXPECT_EQ(this->ListAll(this->Dos("D\\" + pattern)), this->InHostOrder("D", names)) << pattern;
   }
 }
 
@@ -545,8 +541,7 @@ TYPED_TEST(FileSystemContractTest, OnlyOrdinaryFilesHaveAStateAndRemovalsFollowN
   this->tree_.MakeSymlink("D/LINK", "A.TXT");
   this->tree_.MakeFifo("D/FIFO");
   auto held = this->Hold(this->Dos("D\\"));
-  for (const char* name : {"NOPE", "SUB", "LINK", "FIFO", ".hidden", "*.*", "a*", "", ".",
-                           ".."}) {
+  for (const char* name : {"NOPE", "SUB", "LINK", "FIFO", ".hidden", "*.*", "a*", "", ".", ".."}) {
     EXPECT_EQ(this->files().StateOf(*held, name), FileState::kNone) << name;
   }
   for (const char* name : {"NOPE", "SUB", ".hidden", "*.*", "a*", "", ".", ".."}) {
@@ -588,10 +583,10 @@ TYPED_TEST(FileSystemContractTest, AbsoluteAndRelativePathsMeetTheSameFile) {
   const Text root = this->tree_.DosRoot();
   Text slashed = root.substr(2);
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  for (const Text& path : {root + "\\D\\A.TXT", "c" + root.substr(1) + "\\D\\A.TXT",
-                           root.substr(2) + "\\D\\A.TXT", slashed + "/D/A.TXT",
-                           slashed + "//D\\/A.TXT", Text("D\\A.TXT"), Text("C:D\\A.TXT"),
-                           Text("c:D/A.TXT"), Text(".\\D\\.\\A.TXT"), Text("D\\..\\D\\A.TXT")}) {
+  for (const Text& path :
+       {root + "\\D\\A.TXT", "c" + root.substr(1) + "\\D\\A.TXT", root.substr(2) + "\\D\\A.TXT",
+        slashed + "/D/A.TXT", slashed + "//D\\/A.TXT", Text("D\\A.TXT"), Text("C:D\\A.TXT"),
+        Text("c:D/A.TXT"), Text(".\\D\\.\\A.TXT"), Text("D\\..\\D\\A.TXT")}) {
     EXPECT_EQ(this->ListAll(path), std::vector<Text>{"A.TXT"}) << path;
   }
   this->tree_.EnterRoot("D");
@@ -647,8 +642,7 @@ TYPED_TEST(FileSystemContractTest, ClimbingAboveTheRootIsMalformed) {
   EXPECT_EQ(DosErrorOf([&] { this->Hold("\\..\\"); }), kBadFileName);
   EXPECT_EQ(DosErrorOf([&] { this->Hold(this->tree_.DosRoot() + "\\" + to_the_top + "..\\*.*"); }),
             kBadFileName);
-  EXPECT_EQ(DosErrorOf([&] { this->Hold(this->tree_.DosRoot() + "\\" + to_the_top + "*.*"); }),
-            0);
+  EXPECT_EQ(DosErrorOf([&] { this->Hold(this->tree_.DosRoot() + "\\" + to_the_top + "*.*"); }), 0);
   EXPECT_EQ(DosErrorOf([&] { this->Hold(to_the_top + "NOPE\\*.*"); }), 0);
 }
 
@@ -658,8 +652,10 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesAreNotHeld) {
   this->MakeFiles("D", {"A.TXT"});
   this->MakeFiles("A|B<C>D:E\"F\tG", {"IN"});
   const std::pair<Text, int> cases[] = {
-      {"D:\\A.TXT", kDeviceUnavailable}, {"a:*.*", kDeviceUnavailable},
-      {this->Dos(Text(256, 'X')), kBadFileName}, {this->Dos(Text("D\\A\0B", 5)), kBadFileName},
+      {"D:\\A.TXT", kDeviceUnavailable},
+      {"a:*.*", kDeviceUnavailable},
+      {this->Dos(Text(256, 'X')), kBadFileName},
+      {this->Dos(Text("D\\A\0B", 5)), kBadFileName},
   };
   for (const auto& [dos_path, number] : cases) {
     const Text& path = dos_path;  // a lambda may not capture a structured binding in clang 14
@@ -672,9 +668,8 @@ TYPED_TEST(FileSystemContractTest, MalformedPathsAndOtherDrivesAreNotHeld) {
 TYPED_TEST(FileSystemContractTest, AnUnreadableDirectoryFailsItsListing) {
   this->MakeFiles("D", {"A.TXT"});
   this->tree_.DenyReading("D");
-  EXPECT_EQ(this->tree_.AsOrdinaryUser([&] {
-    return DosErrorOf([&] { this->First(this->Dos("D\\*.*")); });
-  }),
+  EXPECT_EQ(this->tree_.AsOrdinaryUser(
+                [&] { return DosErrorOf([&] { this->First(this->Dos("D\\*.*")); }); }),
             kPermissionDenied);
 }
 
@@ -842,9 +837,8 @@ TYPED_TEST(FileSystemContractTest, AFileThatMayNotBeReadIsUnreadable) {
   this->tree_.WriteContents("D/A", "secret");
   auto held = this->Hold(this->Dos("D\\*.*"));
   this->tree_.DenyOpening("D/A");
-  EXPECT_EQ(this->tree_.AsOrdinaryUser([&] {
-    return static_cast<int>(this->files().OpenForReading(*held, "A").outcome);
-  }),
+  EXPECT_EQ(this->tree_.AsOrdinaryUser(
+                [&] { return static_cast<int>(this->files().OpenForReading(*held, "A").outcome); }),
             static_cast<int>(OpenOutcome::kUnreadable));
 }
 

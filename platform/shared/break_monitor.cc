@@ -53,9 +53,7 @@ void InstallBreakMonitor() {
   SetAction(SIGPIPE, SIG_IGN);
 }
 
-bool BreakSignalCaught(int signal_number) {
-  return (caught_breaks & BreakBit(signal_number)) != 0;
-}
+bool BreakSignalCaught(int signal_number) { return (caught_breaks & BreakBit(signal_number)) != 0; }
 
 int PendingBreak() { return pending_break; }
 

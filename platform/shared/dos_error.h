@@ -41,8 +41,7 @@ enum DosErrorNumber : int16_t {
 
 class DosError : public std::exception {
  public:
-  explicit DosError(int16_t number,
-                    std::source_location where = std::source_location::current())
+  explicit DosError(int16_t number, std::source_location where = std::source_location::current())
       : number_(number), where_(where) {}
   // With a detail that the fatal line shows after the error's text: what
   // failed and where, in French.

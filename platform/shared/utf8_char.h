@@ -8,8 +8,8 @@
 #include <string_view>
 
 struct Utf8Char {
-  std::size_t length = 0;            // bytes taken, at least 1
-  std::optional<char32_t> code;      // nothing for a byte that is no character
+  std::size_t length = 0;        // bytes taken, at least 1
+  std::optional<char32_t> code;  // nothing for a byte that is no character
 };
 
 // The character at the start of `bytes`, which is not empty.

@@ -42,7 +42,9 @@ TEST(ScriptedConsole, ShowsBadBytesAndControlCharactersAsReplacements) {
   ScriptedConsole console(40, 25);
   console.PrintLine("a\nb\xFF\x1b[2J");
   console.Write("\t");
-  EXPECT_EQ(console.output(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD[2J\n\xEF\xBF\xBD");
+  EXPECT_EQ(console.output(),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\xEF\xBF\xBD[2J\n\xEF\xBF\xBD");
   EXPECT_EQ(console.CursorRow(), 2);
   EXPECT_EQ(console.screen().column(), 2);
 }

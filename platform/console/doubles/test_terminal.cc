@@ -21,8 +21,8 @@ void TestTerminal::Feed(std::string_view output) {
     if (!character_.empty() || static_cast<unsigned char>(c) >= 0x80) {
       character_ += c;
       ucs4_t code = 0;
-      const int length = u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(character_.data()),
-                                    character_.size());
+      const int length =
+          u8_mbtoucr(&code, reinterpret_cast<const uint8_t*>(character_.data()), character_.size());
       if (length == -2) continue;
       Put(length > 0 ? character_ : std::string("\xEF\xBF\xBD"));
       character_.clear();
@@ -44,21 +44,14 @@ void TestTerminal::Feed(std::string_view output) {
       continue;
     }
     switch (c) {
-      case '\x1b':
-        escape_ = c;
-        break;
+      case '\x1b': escape_ = c; break;
       case '\r':
         column_ = 1;
         wrap_pending_ = false;
         break;
-      case '\n':
-        LineFeed();
-        break;
-      case '\a':
-        ++beeps_;
-        break;
-      default:
-        Put(std::string_view(&c, 1));
+      case '\n': LineFeed(); break;
+      case '\a': ++beeps_; break;
+      default: Put(std::string_view(&c, 1));
     }
   }
 }
@@ -112,18 +105,10 @@ void TestTerminal::Sequence(std::string_view parameters, char final_byte) {
   int count = parameters.empty() ? 1 : std::stoi(std::string(parameters));
   wrap_pending_ = false;
   switch (final_byte) {
-    case 'A':
-      row_ = std::max(1, row_ - count);
-      break;
-    case 'B':
-      row_ = std::min(height_, row_ + count);
-      break;
-    case 'C':
-      column_ = std::min(width_, column_ + count);
-      break;
-    case 'D':
-      column_ = std::max(1, column_ - count);
-      break;
+    case 'A': row_ = std::max(1, row_ - count); break;
+    case 'B': row_ = std::min(height_, row_ + count); break;
+    case 'C': column_ = std::min(width_, column_ + count); break;
+    case 'D': column_ = std::max(1, column_ - count); break;
     case 'J':
       if (parameters.empty() || parameters == "0") {  // from the cursor to the screen's end
         std::vector<std::string>& row = cells_[static_cast<std::size_t>(row_ - 1)];
@@ -135,7 +120,6 @@ void TestTerminal::Sequence(std::string_view parameters, char final_byte) {
       }
       unknown_.push_back("\x1b[" + std::string(parameters) + final_byte);
       break;
-    default:
-      unknown_.push_back("\x1b[" + std::string(parameters) + final_byte);
+    default: unknown_.push_back("\x1b[" + std::string(parameters) + final_byte);
   }
 }

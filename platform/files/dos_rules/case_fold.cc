@@ -40,8 +40,8 @@ Text FoldCase(std::string_view name) {
   while (!rest.empty()) {
     const Utf8Char c = FirstUtf8Char(rest);
     if (c.code) {
-      AppendCode(folded, static_cast<char32_t>(u_foldCase(static_cast<UChar32>(*c.code),
-                                                          U_FOLD_CASE_DEFAULT)));
+      AppendCode(folded, static_cast<char32_t>(
+                             u_foldCase(static_cast<UChar32>(*c.code), U_FOLD_CASE_DEFAULT)));
     } else {
       folded += rest.front();
     }

@@ -53,13 +53,13 @@ TEST(FoldCaseTest, StrayBytesStayAsTheyAre) {
     std::string name;
     std::string folded;
   } const cases[] = {
-      {"\xE9t\xE9", "\xE9t\xE9"},                  // Latin-1 été
-      {"\x90T\x90", "\x90t\x90"},                  // code page 850 ÉTÉ
-      {"A\xC3", "a\xC3"},                          // an unfinished character at the end
-      {"\xE2\x82Ж", "\xE2\x82ж"},                  // an unfinished € before Ж
-      {"\xC0\xAF", "\xC0\xAF"},                    // an overlong "/"
-      {"\xED\xA0\x80", "\xED\xA0\x80"},            // a surrogate
-      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},    // past U+10FFFF
+      {"\xE9t\xE9", "\xE9t\xE9"},                // Latin-1 été
+      {"\x90T\x90", "\x90t\x90"},                // code page 850 ÉTÉ
+      {"A\xC3", "a\xC3"},                        // an unfinished character at the end
+      {"\xE2\x82Ж", "\xE2\x82ж"},                // an unfinished € before Ж
+      {"\xC0\xAF", "\xC0\xAF"},                  // an overlong "/"
+      {"\xED\xA0\x80", "\xED\xA0\x80"},          // a surrogate
+      {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},  // past U+10FFFF
       {std::string("A\0B", 3), std::string("a\0b", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(FoldCase(c.name), c.folded) << c.name;

@@ -74,9 +74,8 @@ Text LongPath(const Text& letter, int count, int size, int tail) {
 // What a listing of a pattern lists in the directory it names.
 TEST(DosPathTest, GivesTheNamesThatAPatternLists) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\DEL\\*.*", "*.*"}, {"DEL\\A.TXT", "A.TXT"}, {"C:*.*", "*.*"},
-      {"DEL\\", "*"},          {"C:\\", "*"},           {"DEL\\..", ""},
-      {"C:", ""},
+      {"C:\\DEL\\*.*", "*.*"}, {"DEL\\A.TXT", "A.TXT"}, {"C:*.*", "*.*"}, {"DEL\\", "*"},
+      {"C:\\", "*"},           {"DEL\\..", ""},         {"C:", ""},
   };
   for (const auto& [pattern, names] : cases) {
     EXPECT_EQ(ListedNamesOf(pattern), names) << pattern;

@@ -45,8 +45,7 @@ bool MatchWildcards(std::string_view pattern, std::string_view name) {
     if (p < pattern.size()) {
       const size_t name_length = FirstUtf8Char(name.substr(n)).length;
       const size_t pattern_length = FirstUtf8Char(pattern.substr(p)).length;
-      if (pattern[p] == '?' ||
-          pattern.substr(p, pattern_length) == name.substr(n, name_length)) {
+      if (pattern[p] == '?' || pattern.substr(p, pattern_length) == name.substr(n, name_length)) {
         p += pattern_length;
         n += name_length;
         continue;

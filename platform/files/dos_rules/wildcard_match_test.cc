@@ -66,7 +66,7 @@ TEST(WildcardPatternTest, MatchesAsListingsDo) {
       {"?.txt", "\xE2\x82.txt", false},  // two stray bytes of an unfinished €
       {"??.txt", "\xE2\x82.txt", true},
       {"\xE9*", "\xE9T\xE9", true},
-      {"\xC9*", "\xE9T\xE9", false},  // stray bytes have no case
+      {"\xC9*", "\xE9T\xE9", false},          // stray bytes have no case
       {"\xC3*", "\xC3\xA9t\xC3\xA9", false},  // a stray lead byte is not é's first byte
   };
   for (const auto& c : cases) {

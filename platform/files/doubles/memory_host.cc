@@ -28,8 +28,8 @@ struct MemoryHost::Node {
   uint64_t inode = 0;
   bool owner_writable = true;
   bool keep_when_removed = false;
-  std::string content;  // of a file
-  int64_t writes = 0;   // to its contents since it was made
+  std::string content;        // of a file
+  int64_t writes = 0;         // to its contents since it was made
   uint64_t device = kDevice;  // the file system it belongs to
   uint32_t owner = 1000;
   bool sticky = false;
@@ -165,8 +165,7 @@ class MemoryEntryReader : public HostEntryReader {
 // Reads the contents that the file holds at each read, as a host does.
 class MemoryFile : public HostFile {
  public:
-  MemoryFile(MemoryHost& host, std::shared_ptr<Node> node)
-      : host_(host), node_(std::move(node)) {}
+  MemoryFile(MemoryHost& host, std::shared_ptr<Node> node) : host_(host), node_(std::move(node)) {}
 
   int Status(HostFileStatus& out) override {
     out.type = node_->type;
@@ -360,7 +359,6 @@ class MemoryDirectory : public HostDirectory {
   std::shared_ptr<Node> node_;
 };
 
-
 }  // namespace
 
 MemoryHost::MemoryHost()
@@ -370,8 +368,7 @@ MemoryHost::MemoryHost()
 
 MemoryHost::~MemoryHost() = default;
 
-std::shared_ptr<Node> MemoryHost::Walk(const std::string& path, bool follow_last,
-                                       bool make) const {
+std::shared_ptr<Node> MemoryHost::Walk(const std::string& path, bool follow_last, bool make) const {
   if (make) {
     std::shared_ptr<Node> at = path.starts_with("/") ? root_ : working_;
     for (const std::string& part : SplitHostPath(path)) {
@@ -510,7 +507,9 @@ bool MemoryHost::IsReadOnlyDevice(uint64_t device) const {
   return false;
 }
 
-bool MemoryHost::Exists(const std::string& path) const { return Walk(path, false, false) != nullptr; }
+bool MemoryHost::Exists(const std::string& path) const {
+  return Walk(path, false, false) != nullptr;
+}
 
 std::vector<std::string> MemoryHost::EntryNames(const std::string& directory) const {
   std::shared_ptr<Node> node = Walk(directory, true, false);

@@ -210,8 +210,7 @@ bool IsNetworkFileSystem(int fd) {
     case 0x73757245UL:  // Coda
     case 0x01021997UL:  // 9P
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

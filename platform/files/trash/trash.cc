@@ -133,7 +133,6 @@ std::shared_ptr<HostTrash> HomeTrash(Host& host, const std::string& trash_path,
   return TrashIn(*trash, trash_path, std::move(prefix));
 }
 
-
 // The top directory of the mount that `start` is on: the highest folder
 // above it, reached by "..", that is still on the same mount.
 std::unique_ptr<HostDirectory> TopDirectory(HostDirectory& start, const Text& shown) {

@@ -6,7 +6,8 @@ constexpr size_t kLongestName = 255;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
 bool KeptAsIs(unsigned char byte) {
-  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+      (byte >= '0' && byte <= '9')) {
     return true;
   }
   return std::string_view("-_.!~*'()/").find(static_cast<char>(byte)) != std::string_view::npos;

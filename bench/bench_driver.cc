@@ -30,8 +30,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_options.h"
 #include "bench/bench_report.h"
 #include "bench/file_tree.h"
+#include "bench/scratch_directory.h"
 #include "bench/timed_child.h"
 
 namespace {
@@ -67,15 +69,6 @@ struct DupezapStatus {
   std::string reason;
 };
 
-std::vector<std::string> Split(const std::string& list) {
-  std::vector<std::string> words;
-  std::istringstream in(list);
-  for (std::string word; std::getline(in, word, ',');) {
-    if (!word.empty()) words.push_back(word);
-  }
-  return words;
-}
-
 int Count(const std::string& text) {
   const int count = std::atoi(text.c_str());
   if (count < 1) throw std::runtime_error("not a count of repetitions: " + text);
@@ -86,13 +79,13 @@ int Count(const std::string& text) {
 bool SetOption(Options& options, const std::string& name, const std::string& value) {
   if (name == "sizes") {
     options.sizes.clear();
-    for (const std::string& word : Split(value)) {
+    for (const std::string& word : SplitList(value)) {
       const size_t files = std::strtoul(word.c_str(), nullptr, 10);
       if (files < 2) throw std::runtime_error("not a size: " + word);
       options.sizes.push_back(files);
     }
   } else if (name == "file-systems") {
-    options.file_systems = Split(value);
+    options.file_systems = SplitList(value);
     for (const std::string& word : options.file_systems) {
       if (word != "tmpfs" && word != "disk") throw std::runtime_error("no file system " + word);
     }
@@ -108,36 +101,16 @@ bool SetOption(Options& options, const std::string& name, const std::string& val
 
 Options ReadOptions(int argc, char** argv) {
   Options options;
-  const std::pair<const char*, const char*> environment[] = {
+  static constexpr EnvironmentOption kEnvironment[] = {
       {"BENCH_SIZES", "sizes"},
       {"BENCH_FILE_SYSTEMS", "file-systems"},
       {"BENCH_REPETITIONS", "repetitions"},
       {"BENCH_LARGE_REPETITIONS", "large-repetitions"}};
-  for (const auto& [variable, name] : environment) {
-    const char* value = getenv(variable);
-    if (value != nullptr && *value != '\0') SetOption(options, name, value);
-  }
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    const size_t equals = word.find('=');
-    if (word.starts_with("--") && equals != std::string::npos &&
-        SetOption(options, word.substr(2, equals - 2), word.substr(equals + 1))) {
-      continue;
-    }
-    if (word.starts_with("-") || !options.dupezap.empty()) {
-      throw std::runtime_error("unknown argument " + word);
-    }
-    options.dupezap = word;
-  }
+  options.dupezap = ReadBenchOptions(argc, argv, kEnvironment,
+                                     [&options](const std::string& name, const std::string& value) {
+                                       return SetOption(options, name, value);
+                                     });
   return options;
-}
-
-std::string ProgramDirectory() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) throw std::runtime_error("cannot find this program's directory");
-  const std::string self(path, static_cast<size_t>(length));
-  return self.substr(0, self.rfind('/'));
 }
 
 std::string DupezapPath(const Options& options, const std::string& tools) {
@@ -187,29 +160,6 @@ std::string LastLines(const std::string& text, int count) {
   }
   return text.substr(from == 0 ? 0 : from + 1);
 }
-
-// A folder of its own under `place`, removed with all it holds.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& place) {
-    std::string pattern = place + "/dupezap-bench.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    try {
-      RemoveTree(path_);
-    } catch (const std::exception& failure) {
-      std::fprintf(stderr, "bench_driver: %s\n", failure.what());
-    }
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 class Bench {
  public:
@@ -393,7 +343,7 @@ void MeasureFileSystem(const Options& options, const std::string& tools, const s
                        const std::string& file_system, bool dupezap_exists,
                        std::vector<Measurement>& measurements) {
   const std::string place = PlaceOf(file_system, tools);
-  ScratchDirectory scratch(place);
+  ScratchDirectory scratch(place, "dupezap-bench", "bench_driver");
   const std::string label = file_system + " (" + TypeOf(scratch.path()) + ", " + place + ")";
   const size_t largest = *std::max_element(options.sizes.begin(), options.sizes.end());
   Bench bench(tools, dupezap, scratch.path(), largest);

@@ -28,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_options.h"
 #include "bench/file_tree.h"
+#include "bench/scratch_directory.h"
 #include "bench/timed_child.h"
 
 namespace {
@@ -71,20 +73,11 @@ struct Measurement {
   Samples samples[kProgramCount];
 };
 
-std::vector<std::string> Split(const std::string& list) {
-  std::vector<std::string> words;
-  std::istringstream in(list);
-  for (std::string word; std::getline(in, word, ',');) {
-    if (!word.empty()) words.push_back(word);
-  }
-  return words;
-}
-
 bool SetOption(Options& options, const std::string& name, const std::string& value) {
   if (name == "file-systems") {
-    options.file_systems = Split(value);
+    options.file_systems = SplitList(value);
   } else if (name == "sets") {
-    options.sets = Split(value);
+    options.sets = SplitList(value);
   } else if (name == "repetitions") {
     options.repetitions = std::max(1, std::atoi(value.c_str()));
   } else if (name == "large-pairs") {
@@ -97,26 +90,14 @@ bool SetOption(Options& options, const std::string& name, const std::string& val
 
 Options ReadOptions(int argc, char** argv) {
   Options options;
-  const std::pair<const char*, const char*> environment[] = {{"BENCH_FILE_SYSTEMS", "file-systems"},
-                                                             {"BENCH_CONTENT_SETS", "sets"},
-                                                             {"BENCH_REPETITIONS", "repetitions"},
-                                                             {"BENCH_LARGE_PAIRS", "large-pairs"}};
-  for (const auto& [variable, name] : environment) {
-    const char* value = getenv(variable);
-    if (value != nullptr && *value != '\0') SetOption(options, name, value);
-  }
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    const size_t equals = word.find('=');
-    if (word.starts_with("--") && equals != std::string::npos &&
-        SetOption(options, word.substr(2, equals - 2), word.substr(equals + 1))) {
-      continue;
-    }
-    if (word.starts_with("-") || !options.dupezap.empty()) {
-      throw std::runtime_error("unknown argument " + word);
-    }
-    options.dupezap = word;
-  }
+  static constexpr EnvironmentOption kEnvironment[] = {{"BENCH_FILE_SYSTEMS", "file-systems"},
+                                                       {"BENCH_CONTENT_SETS", "sets"},
+                                                       {"BENCH_REPETITIONS", "repetitions"},
+                                                       {"BENCH_LARGE_PAIRS", "large-pairs"}};
+  options.dupezap = ReadBenchOptions(argc, argv, kEnvironment,
+                                     [&options](const std::string& name, const std::string& value) {
+                                       return SetOption(options, name, value);
+                                     });
   if (options.dupezap.empty()) throw std::runtime_error("no dupezap to measure");
   // The programs run in the tree's folder.
   char* absolute = realpath(options.dupezap.c_str(), nullptr);
@@ -124,14 +105,6 @@ Options ReadOptions(int argc, char** argv) {
   options.dupezap = absolute;
   free(absolute);
   return options;
-}
-
-std::string ProgramDirectory() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) throw std::runtime_error("cannot find this program's directory");
-  const std::string self(path, static_cast<size_t>(length));
-  return self.substr(0, self.rfind('/'));
 }
 
 std::optional<double> Median(std::vector<double> samples) {

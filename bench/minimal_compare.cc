@@ -18,19 +18,11 @@
 #include <string>
 #include <unordered_set>
 
+#include "bench/minimal_names.h"
+
 namespace {
 
 constexpr size_t kBuffer = 256 * 1024;
-
-bool ReadNames(const char* path, std::unordered_set<std::string>& names) {
-  DIR* dir = opendir(path);
-  if (dir == nullptr) return false;
-  while (dirent* entry = readdir(dir)) {
-    if (entry->d_type == DT_REG) names.emplace(entry->d_name);
-  }
-  closedir(dir);
-  return true;
-}
 
 // Fills `buffer` with `size` bytes or up to the end; how many.
 ssize_t Fill(int fd, char* buffer, size_t size) {

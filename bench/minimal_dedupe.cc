@@ -16,22 +16,14 @@
 #include <string>
 #include <unordered_set>
 
+#include "bench/minimal_names.h"
+
 namespace {
 
 struct Mode {
   bool deletes = true;
   bool checked = false;
 };
-
-bool ReadNames(const char* path, std::unordered_set<std::string>& names) {
-  DIR* dir = opendir(path);
-  if (dir == nullptr) return false;
-  while (dirent* entry = readdir(dir)) {
-    if (entry->d_type == DT_REG) names.emplace(entry->d_name);
-  }
-  closedir(dir);
-  return true;
-}
 
 bool Present(int directory, const char* name) {
   struct stat status;

@@ -19,17 +19,9 @@
 #include <string>
 #include <unordered_set>
 
-namespace {
+#include "bench/minimal_names.h"
 
-bool ReadNames(const char* path, std::unordered_set<std::string>& names) {
-  DIR* dir = opendir(path);
-  if (dir == nullptr) return false;
-  while (dirent* entry = readdir(dir)) {
-    if (entry->d_type == DT_REG) names.emplace(entry->d_name);
-  }
-  closedir(dir);
-  return true;
-}
+namespace {
 
 void Encode(const char* bytes, std::string& out) {
   static const char kHex[] = "0123456789ABCDEF";

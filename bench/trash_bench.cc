@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_options.h"
 #include "bench/file_tree.h"
+#include "bench/scratch_directory.h"
 #include "bench/timed_child.h"
 #include "bench/tree_record.h"
 
@@ -55,41 +57,36 @@ struct Options {
   std::string dupezap;
 };
 
-Options ReadOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    if (word.starts_with("--duplicates=")) {
-      options.duplicates = std::strtoul(word.c_str() + 13, nullptr, 10);
-      if (options.duplicates < 1) throw std::runtime_error("not a count: " + word);
-    } else if (word.starts_with("--repetitions=")) {
-      options.repetitions = std::atoi(word.c_str() + 14);
-      if (options.repetitions < 1) throw std::runtime_error("not a count: " + word);
-    } else if (word.starts_with("--file-systems=")) {
-      options.file_systems.clear();
-      std::string list = word.substr(15);
-      for (size_t start = 0; start <= list.size();) {
-        const size_t comma = std::min(list.find(',', start), list.size());
-        const std::string item = list.substr(start, comma - start);
-        if (item != "tmpfs" && item != "disk") throw std::runtime_error("no file system " + item);
-        options.file_systems.push_back(item);
-        start = comma + 1;
-      }
-    } else if (!word.starts_with("-") && options.dupezap.empty()) {
-      options.dupezap = word;
-    } else {
-      throw std::runtime_error("unknown argument " + word);
+// Sets one option from its name and value; false for an unknown name.
+bool SetOption(Options& options, const std::string& name, const std::string& value) {
+  if (name == "duplicates") {
+    options.duplicates = std::strtoul(value.c_str(), nullptr, 10);
+    if (options.duplicates < 1) throw std::runtime_error("not a count: --duplicates=" + value);
+  } else if (name == "repetitions") {
+    options.repetitions = std::atoi(value.c_str());
+    if (options.repetitions < 1) throw std::runtime_error("not a count: --repetitions=" + value);
+  } else if (name == "file-systems") {
+    options.file_systems.clear();
+    for (size_t start = 0; start <= value.size();) {
+      const size_t comma = std::min(value.find(',', start), value.size());
+      const std::string item = value.substr(start, comma - start);
+      if (item != "tmpfs" && item != "disk") throw std::runtime_error("no file system " + item);
+      options.file_systems.push_back(item);
+      start = comma + 1;
     }
+  } else {
+    return false;
   }
-  return options;
+  return true;
 }
 
-std::string ProgramDirectory() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) throw std::runtime_error("cannot find this program's directory");
-  const std::string self(path, static_cast<size_t>(length));
-  return self.substr(0, self.rfind('/'));
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  options.dupezap = ReadBenchOptions(argc, argv, {},
+                                     [&options](const std::string& name, const std::string& value) {
+                                       return SetOption(options, name, value);
+                                     });
+  return options;
 }
 
 double Median(std::vector<double> samples) {
@@ -168,33 +165,11 @@ class TrashBench {
   NameDigest shared_;
 };
 
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::string& place) {
-    std::string pattern = place + "/dupezap-trash-bench.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    try {
-      RemoveTree(path_);
-    } catch (const std::exception& failure) {
-      std::fprintf(stderr, "trash_bench: %s\n", failure.what());
-    }
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // Measures on one file system; false when the bar is missed.
 bool MeasureOn(const Options& options, const std::string& tools, const std::string& dupezap,
                const std::string& file_system) {
   const std::string place = file_system == "tmpfs" ? "/dev/shm" : tools + "/..";
-  ScratchDirectory scratch(place);
+  ScratchDirectory scratch(place, "dupezap-trash-bench", "trash_bench");
   TrashBench bench(tools, dupezap, scratch.path(), options.duplicates);
   Samples samples[std::size(kContenders)];
   for (int repetition = 0; repetition < options.repetitions; ++repetition) {

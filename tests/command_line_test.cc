@@ -53,6 +53,14 @@ struct MessageCase {
 
 class CommandLineMessages : public testing::TestWithParam<MessageCase> {};
 
+// A reference and a deletion directory that share one name, a.txt.
+void MakeOneDuplicate(const TempTree& tree) {
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  tree.Write("ref/a.txt");
+  tree.Write("del/a.txt");
+}
+
 TEST_P(CommandLineMessages, PrintsAloneAndEnds) {
   const MessageCase& c = GetParam();
   BinaryRun run = RunDupezap(c.arguments);
@@ -113,10 +121,7 @@ TEST(CommandLine, EmptyArgumentsKeepTheOthersInTheirSlots) {
                                                                {"", "", "ref", "del"}};
   for (const auto& arguments : command_lines) {
     TempTree tree;
-    tree.MakeDir("ref");
-    tree.MakeDir("del");
-    tree.Write("ref/a.txt");
-    tree.Write("del/a.txt");
+    MakeOneDuplicate(tree);
     BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
     EXPECT_EQ(run.out, kMissing) << arguments[0] << "|" << arguments[1];
     EXPECT_EQ(run.exit_code, 2);
@@ -124,10 +129,7 @@ TEST(CommandLine, EmptyArgumentsKeepTheOthersInTheirSlots) {
     EXPECT_TRUE(tree.Exists("ref/a.txt"));
   }
   TempTree tree;
-  tree.MakeDir("ref");
-  tree.MakeDir("del");
-  tree.Write("ref/a.txt");
-  tree.Write("del/a.txt");
+  MakeOneDuplicate(tree);
   BinaryRun run = RunDupezap({"ref", "del", "", "/Y"}, {.directory = tree.root(), .input = "n\n"});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("Effacer DEL\\a.txt (Oui/Non/Tout) ?"), std::string::npos) << run.out;
@@ -180,10 +182,7 @@ TEST(CommandLine, OptionsStandAnywhereAndDashesEndThem) {
       {"--trash", "--", "ref", "del", "/L"}, {"ref", "--", "del", "/L"}};
   for (const auto& arguments : command_lines) {
     TempTree tree;
-    tree.MakeDir("ref");
-    tree.MakeDir("del");
-    tree.Write("ref/a.txt");
-    tree.Write("del/a.txt");
+    MakeOneDuplicate(tree);
     tree.Write("del/b.txt");
     BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
     EXPECT_EQ(run.exit_code, 0) << run.out;
@@ -218,10 +217,7 @@ TEST(CommandLine, UnknownOptionTouchesNothing) {
       {{"missing", "del", "--sam", "/Y"}, "--sam"}};
   for (const auto& [arguments, option] : cases) {
     TempTree tree;
-    tree.MakeDir("ref");
-    tree.MakeDir("del");
-    tree.Write("ref/a.txt");
-    tree.Write("del/a.txt");
+    MakeOneDuplicate(tree);
     BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.out, Unknown(option));

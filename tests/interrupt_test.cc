@@ -71,6 +71,17 @@ bool WaitForOutput(const std::string& output, const Child& child) {
   return true;
 }
 
+// Sleeps a moment taken at random within the first 60% of `window`, the time
+// an uninterrupted run takes, so that a signal sent then meets the run at
+// work; gives the moment slept, for the messages.
+std::chrono::microseconds SleepIntoTheRun(std::chrono::steady_clock::duration window) {
+  const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::duration_cast<std::chrono::microseconds>(window) *
+      std::uniform_real_distribution<double>(0.0, 0.6)(Random()));
+  std::this_thread::sleep_for(delay);
+  return delay;
+}
+
 std::string Name(const char* kind, int i) {
   char name[16];
   std::snprintf(name, sizeof name, "%s%06d", kind, i);
@@ -165,9 +176,7 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
     Child child(spec);
     // The break monitor is in place once the banner is out.
     ASSERT_TRUE(WaitForOutput(output, child)) << "run " << run << " wrote nothing";
-    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
-                       std::uniform_real_distribution<double>(0.0, 0.6)(Random());
-    std::this_thread::sleep_for(delay);
+    const std::chrono::microseconds delay = SleepIntoTheRun(window);
     child.Signal(signal_number);
     ++sent;
     const ChildEnd end = child.Wait();
@@ -626,9 +635,7 @@ TEST(InterruptTest, BreaksWhileComparingKeepEveryPromise) {
     unlink(output.c_str());
     Child child(spec);
     ASSERT_TRUE(WaitForOutput(output, child)) << "run " << run << " wrote nothing";
-    const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(window) *
-                       std::uniform_real_distribution<double>(0.0, 0.6)(Random());
-    std::this_thread::sleep_for(delay);
+    const std::chrono::microseconds delay = SleepIntoTheRun(window);
     child.Signal(signal_number);
     const ChildEnd end = child.Wait();
     const std::string what = "run " + std::to_string(run) + ", signal " +

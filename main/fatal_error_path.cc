@@ -12,7 +12,7 @@ namespace {
 
 // Four hexadecimal digits for the source file, four for the line: the same
 // failing step always gives the same location.
-Text CodeLocation(const std::source_location& where) {
+Text CodeLocation(const SourceLocation& where) {
   uint32_t segment = 0;
   for (char c : std::string_view(where.file_name())) {
     segment = (segment * 31 + static_cast<unsigned char>(c)) & 0xFFFF;

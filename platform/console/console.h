@@ -61,7 +61,7 @@ class Console {
   // the screen cursor right after its last character, wherever on the screen
   // that line ended, and reads the answer typed there as ReadAnswer does
   // (read_answer.h). Built on the calls of this interface, so that every
-  // console follows the same rules (read_answer.cc).
+  // console follows the same rules (console.cc).
   Text Ask(const Text& question);
 
   // The key prompt's wait: discards keys typed ahead, waits for one key (not

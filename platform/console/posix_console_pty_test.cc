@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/console/posix_console_pty_question.h"
+#include "platform/console/doubles/posix_console_pty_question.h"
 #include "platform/console/doubles/test_terminal.h"
 #include "tests/temp_base.h"
 

@@ -30,18 +30,6 @@ size_t FirstCharacterWithItsMarks(std::string_view item) {
   return length;
 }
 
-// Puts the cursor right after the last character of the question line just
-// printed, wherever on the screen that line ended, counting each character's
-// columns as the terminal shows it. When the line ends in the last column the
-// cursor already stands where the answer goes; when the output is redirected
-// the question is not on the screen and the cursor stays.
-void PlaceCursorAfterQuestion(Console& console, const Text& question) {
-  if (console.OutputRedirected()) return;
-  const int columns = console.ColumnsOnLastRow(question);
-  if (columns == console.ScreenWidth()) return;
-  console.MoveCursor(console.CursorRow() - 1, columns + 1);
-}
-
 }  // namespace
 
 std::optional<Text> AnswerOfLine(const Text& typed) {
@@ -73,10 +61,4 @@ Text ReadAnswer(Console& console, const Text& question) {
     console.PrintLine("");
     console.PrintLine("Recommencer depuis le début");
   }
-}
-
-Text Console::Ask(const Text& question) {
-  PrintLine(question);
-  PlaceCursorAfterQuestion(*this, question);
-  return ReadAnswer(*this, question);
 }

@@ -1,6 +1,6 @@
 // The answer to a question: the first character of the first item of a
-// typed line, read from the console behind the question (Console::Ask puts
-// the question and reads its answer).
+// typed line, read from the console behind the question (Console::Ask, in
+// console.cc, puts the question and reads its answer).
 #pragma once
 
 #include <optional>

@@ -23,7 +23,7 @@
 
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/break_request.h"
-#include "platform/shared/dos_error_of.h"
+#include "tests/dos_error_of.h"
 #include "platform/files/dos_file_system.h"
 #include "platform/files/doubles/memory_file_system.h"
 #include "platform/files/posix_file_system.h"

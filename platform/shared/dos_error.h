@@ -41,23 +41,22 @@ enum DosErrorNumber : int16_t {
 
 class DosError : public std::exception {
  public:
-  explicit DosError(int16_t number, std::source_location where = std::source_location::current())
+  explicit DosError(int16_t number, SourceLocation where = SourceLocation::current())
       : number_(number), where_(where) {}
   // With a detail that the fatal line shows after the error's text: what
   // failed and where, in French.
-  DosError(int16_t number, Text detail,
-           std::source_location where = std::source_location::current())
+  DosError(int16_t number, Text detail, SourceLocation where = SourceLocation::current())
       : number_(number), detail_(std::move(detail)), where_(where) {}
 
   int16_t number() const { return number_; }
   // Empty for most failures.
   const Text& detail() const { return detail_; }
   // Where the failing step stands in the code; the last-resort report shows it.
-  const std::source_location& where() const { return where_; }
+  const SourceLocation& where() const { return where_; }
   const char* what() const noexcept override { return "DOS error"; }
 
  private:
   int16_t number_;
   Text detail_;
-  std::source_location where_;
+  SourceLocation where_;
 };

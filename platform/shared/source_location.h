@@ -1,30 +1,33 @@
-// std::source_location, for every compiler the project builds with: clang 14
-// cannot compile the standard library's own (it lacks the builtin behind it),
-// so it gets a stand-in made of the older builtins, with the same members.
-// Other compilers and newer clangs keep the real one.
+// SourceLocation: where a line stands in the code, for every compiler the
+// project builds with. It is std::source_location where the standard library
+// has it; clang 14 cannot compile the standard library's own (it lacks the
+// builtin behind it), so there it is a type of the program's own made of the
+// older builtins, with the same members.
 #pragma once
 
-#include <source_location>
 #include <version>
 
-#if defined(__clang__) && !defined(__cpp_lib_source_location) && __cplusplus > 201703L
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+
+using SourceLocation = std::source_location;
+
+#else
 #include <cstdint>
 
-namespace std {
-
-struct source_location {
-  static constexpr source_location current(const char* file = __builtin_FILE(),
-                                           const char* function = __builtin_FUNCTION(),
-                                           uint_least32_t line = __builtin_LINE(),
-                                           uint_least32_t column = __builtin_COLUMN()) noexcept {
-    source_location where;
+struct SourceLocation {
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          const char* function = __builtin_FUNCTION(),
+                                          uint_least32_t line = __builtin_LINE(),
+                                          uint_least32_t column = __builtin_COLUMN()) noexcept {
+    SourceLocation where;
     where.file_ = file;
     where.function_ = function;
     where.line_ = line;
     where.column_ = column;
     return where;
   }
-  constexpr source_location() noexcept = default;
+  constexpr SourceLocation() noexcept = default;
   constexpr uint_least32_t line() const noexcept { return line_; }
   constexpr uint_least32_t column() const noexcept { return column_; }
   constexpr const char* file_name() const noexcept { return file_; }
@@ -36,7 +39,5 @@ struct source_location {
   uint_least32_t line_ = 0;
   uint_least32_t column_ = 0;
 };
-
-}  // namespace std
 
 #endif

@@ -6,7 +6,7 @@
 
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/break_request.h"
-#include "platform/shared/dos_error_of.h"
+#include "tests/dos_error_of.h"
 
 namespace {
 

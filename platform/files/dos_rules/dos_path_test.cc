@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/shared/dos_error_of.h"
+#include "tests/dos_error_of.h"
 
 namespace {
 

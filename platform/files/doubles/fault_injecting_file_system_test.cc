@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/shared/dos_error_of.h"
+#include "tests/dos_error_of.h"
 #include "platform/files/doubles/memory_file_system.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/shared/dos_error_of.h"
+#include "tests/dos_error_of.h"
 
 namespace {
 

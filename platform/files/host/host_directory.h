@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/file_system.h"
+#include "platform/files/file_identity.h"
 
 enum class HostFileType { kRegular, kDirectory, kSymlink, kOther, kUnknown };
 

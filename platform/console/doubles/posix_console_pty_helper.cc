@@ -11,7 +11,7 @@
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"
 #include "platform/console/posix_console.h"
-#include "platform/console/posix_console_pty_question.h"
+#include "platform/console/doubles/posix_console_pty_question.h"
 
 namespace {
 

@@ -139,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"n\u0303on\ro\r", true, 2, 0},
                     AnswerCase{"o\u0331\rn\r", false, 2, 0},  // a mark of no letter
                     AnswerCase{std::string("😀o") + "\x1b[D\x1b[D\x1b[3~\r", true, 1, 0},
-                    AnswerCase{"x\rn\r", false, 2, 0}, AnswerCase{"\rn\r", false, 2, 0},
-                    AnswerCase{"o,n\rn\r", false, 1, 1},
+                    // Esc, then "Oui" or "[n" typed at once, in one burst.
+                    AnswerCase{"non\x1bOui\r", true, 1, 0},
+                    AnswerCase{"non\x1b[n\ro\r", true, 2, 0}, AnswerCase{"x\rn\r", false, 2, 0},
+                    AnswerCase{"\rn\r", false, 2, 0}, AnswerCase{"o,n\rn\r", false, 1, 1},
                     AnswerCase{"nx\x7f\x7fo\r", true, 1, 0},  // Backspace
                     AnswerCase{std::string("xo") + kHome + kDel + "\r", true, 1, 0},
                     // Overtype first: the comma is typed over; with Ins it stays.

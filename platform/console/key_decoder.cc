@@ -3,6 +3,7 @@
 #include <unistr.h>
 
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +28,16 @@ KeyKind SequenceKey(const std::string& sequence) {
   };
   auto found = kSequences.find(sequence);
   return found == kSequences.end() ? KeyKind::kUnknown : found->second;
+}
+
+// Whether a key's escape sequence opened by ESC and "[" (a control
+// sequence) or "O" goes on with `byte`: the cursor keys, Home, End, the
+// function keys, a keypad key, a parameter's digit, or the "[" of the Linux
+// console's function keys.
+bool OpensKeySequence(bool control_sequence, unsigned char byte) {
+  const std::string_view finals = control_sequence ? "ABCDEFGHPQRSZ[" : "ABCDFHPQRS";
+  if (control_sequence && byte >= '0' && byte <= '9') return true;
+  return byte != 0 && finals.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
 // The key of a byte that stands alone.
@@ -60,9 +71,11 @@ std::vector<Key> KeyDecoder::Feed(unsigned char byte) {
 
 std::vector<Key> KeyDecoder::Pause() {
   if (pending_.empty()) return {};
-  bool lone_escape = pending_.size() == 1 && static_cast<unsigned char>(pending_[0]) == kEsc;
+  if (static_cast<unsigned char>(pending_[0]) == kEsc && pending_.size() <= 2) {
+    return TypedAsTheyAre();  // Esc, or Esc and the "[" or "O" typed after it
+  }
   pending_.clear();
-  return {Plain(lone_escape ? KeyKind::kEscape : KeyKind::kUnknown)};
+  return {Plain(KeyKind::kUnknown)};
 }
 
 std::vector<Key> KeyDecoder::Start(unsigned char byte) {
@@ -87,20 +100,38 @@ std::vector<Key> KeyDecoder::ContinueEscape(unsigned char byte) {
     }
     // No sequence goes on so: the ESC was the Esc key alone, typed just
     // before this byte's key.
-    pending_.clear();
-    std::vector<Key> keys = {Plain(KeyKind::kEscape)};
-    for (const Key& key : Feed(byte)) keys.push_back(key);
-    return keys;
+    return TypedAsTheyAre(byte);
   }
   bool control_sequence = pending_[1] == '[';
+  if (pending_.size() == 2 && !OpensKeySequence(control_sequence, byte)) {
+    // Esc, then "[" or "O" typed at once, as "O" opens "Oui".
+    return TypedAsTheyAre(byte);
+  }
   if (byte < 0x20 || byte > 0x7E) return Restart(byte);
-  bool final_byte = !control_sequence || (byte >= 0x40 && byte <= 0x7E);
+  // The Linux console's function keys: "[[" and one letter.
+  bool console_function_key = pending_.size() == 3 && pending_[2] == '[';
+  bool final_byte = !control_sequence || console_function_key || (byte >= 0x40 && byte <= 0x7E);
+  if (control_sequence && pending_.size() == 2 && byte == '[') final_byte = false;
   if (pending_.size() < kLongestSequence) pending_ += static_cast<char>(byte);
   if (!final_byte) return {};
   std::string sequence = pending_.substr(1);
   bool too_long = pending_.size() >= kLongestSequence;
   pending_.clear();
   return {Plain(too_long ? KeyKind::kUnknown : SequenceKey(sequence))};
+}
+
+// The ESC and what follows it were typed as keys, not sent for one: Esc,
+// then each byte after it as the key it is, then `next`, when given.
+std::vector<Key> KeyDecoder::TypedAsTheyAre(std::optional<unsigned char> next) {
+  std::string typed;
+  typed.swap(pending_);
+  std::vector<Key> keys = {Plain(KeyKind::kEscape)};
+  for (std::size_t i = 1; i < typed.size(); ++i)
+    keys.push_back(ControlOrAscii(static_cast<unsigned char>(typed[i])));
+  if (next) {
+    for (const Key& key : Feed(*next)) keys.push_back(key);
+  }
+  return keys;
 }
 
 std::vector<Key> KeyDecoder::ContinueCharacter(unsigned char byte) {

@@ -42,7 +42,9 @@ class KeyDecoder {
       : byte_character_(std::move(byte_character)) {}
 
   // Takes the next byte from the terminal; gives the keys that it completes
-  // (none while a key is still incomplete, two when it breaks off one).
+  // (none while a key is still incomplete, two when it breaks off one). An
+  // ESC, "[" or "O" and a byte that no key's sequence goes on with there
+  // were typed: Esc, the character, then the byte's key.
   std::vector<Key> Feed(unsigned char byte);
 
   // Whether a key has begun and is not complete: an escape sequence, or a
@@ -50,6 +52,7 @@ class KeyDecoder {
   bool InKey() const { return !pending_.empty(); }
 
   // The terminal sent nothing more for a while: a lone ESC is the Esc key,
+  // and ESC with the "[" or "O" after it are Esc and that character, typed;
   // anything else begun is an unknown key.
   std::vector<Key> Pause();
 
@@ -58,6 +61,7 @@ class KeyDecoder {
   std::vector<Key> ContinueEscape(unsigned char byte);
   std::vector<Key> ContinueCharacter(unsigned char byte);
   std::vector<Key> Restart(unsigned char byte);
+  std::vector<Key> TypedAsTheyAre(std::optional<unsigned char> next = std::nullopt);
 
   ByteCharacter byte_character_;
   std::string pending_;

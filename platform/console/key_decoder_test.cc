@@ -98,7 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"EscapeThenEnter", "\x1b\r", false, {K(kEscape), K(kEnter)}},
         DecodeCase{"EscapeThenBreakKey", "\x1b\x03", false, {K(kEscape), K(kInterrupt)}},
         DecodeCase{"EscapeThenAccent", "\x1b\xC3\xA9", false, {K(kEscape), C("\xC3\xA9")}},
-        DecodeCase{"CutSequenceThenPause", "\x1b[", true, {K(kUnknown)}},
+        // Esc, then "O" or "[" typed at once, as "O" opens "Oui": what no
+        // key's sequence goes on with is typed.
+        DecodeCase{"EscapeThenOui", "\x1bOui", false, {K(kEscape), C("O"), C("u"), C("i")}},
+        DecodeCase{"EscapeThenBracketN", "\x1b[n", false, {K(kEscape), C("["), C("n")}},
+        DecodeCase{"EscapeThenOThenEscape", "\x1bO\x1b[D", false, {K(kEscape), C("O"), K(kLeft)}},
+        DecodeCase{"EscapeThenOThenEnter", "\x1bO\r", false, {K(kEscape), C("O"), K(kEnter)}},
+        DecodeCase{"EscapeThenOThenPause", "\x1bO", true, {K(kEscape), C("O")}},
+        DecodeCase{"EscapeThenBracketThenPause", "\x1b[", true, {K(kEscape), C("[")}},
+        DecodeCase{"CutSequenceThenPause", "\x1b[1", true, {K(kUnknown)}},
+        DecodeCase{"ConsoleFunctionKey", "\x1b[[Aa", false, {K(kUnknown), C("a")}},
         DecodeCase{"ControlBreaksASequence", "\x1b[1\x03", false, {K(kUnknown), K(kInterrupt)}},
         DecodeCase{"OverlongSequenceIsSkipped",
                    "\x1b[" + std::string(40, '1') + "~a",

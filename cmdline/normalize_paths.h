@@ -5,7 +5,7 @@
 // directories that the run holds, or the message or error that ends it.
 #pragma once
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 #include "state/run_state.h"
 #include "platform/shared/text.h"
 

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 
 // Whether the duplicate `bare_name` still has the bytes of its reference
 // copy; `duplicate` and `copy` are the statuses that the check just took,

@@ -4,7 +4,7 @@
 // outcome.
 #pragma once
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 
 // Checks first that the duplicate and its reference copy still stand: when
 // either went, the duplicate is passed over, with nothing printed or

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 #include "platform/shared/text.h"
 
 enum class DuplicateAction { kList, kDelete, kTrash };

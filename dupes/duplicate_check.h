@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 
 // The duplicate's state in the deletion directory when both still stand as
 // two files; FileState::kNone when either went or is no ordinary file any

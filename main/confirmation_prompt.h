@@ -3,7 +3,7 @@
 // --trash), the answer typed right after the "?".
 #pragma once
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 
 // Deletes or trashes the duplicate (ActOnDuplicate) on the answer O, keeps it
 // on N, or acts and stops asking for the rest of the run on T; asks again on

@@ -10,7 +10,7 @@
 #include "main/key_prompt.h"
 #include "main/scan_loop.h"
 #include "main/summary.h"
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 #include "state/run_end.h"
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"

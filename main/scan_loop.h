@@ -4,6 +4,6 @@
 // unless the run acts without asking.
 #pragma once
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 
 void ScanDeletionDirectory(RunContext& run);

@@ -1,7 +1,7 @@
 // The lines that end a run that went through its scan.
 #pragma once
 
-#include "state/run_context.h"
+#include "dupes/run_context.h"
 
 // Prints the error count (if any), then the count of deleted files (of
 // listed duplicates in a list-only run) or the line that says that no

@@ -1,6 +1,8 @@
 // What every stage of a run works on: the shared state, the host's options,
 // the directories held since the checks, the reference names read so far,
-// the comparison of contents, and the platform services.
+// the comparison of contents, and the platform services. It stands with the
+// duplicate handling, whose reference names and comparer it holds, so that
+// state/ rests on the platform alone and the folders' includes run one way.
 #pragma once
 
 #include <cstdint>

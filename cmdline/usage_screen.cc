@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "platform/console/display_text.h"
+#include "platform/shared/translation.h"
 
 const Text& BannerLine() {
-  static const Text banner = "DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie";
+  static const Text banner =
+      Tr("DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie");
   return banner;
 }
 

@@ -8,8 +8,10 @@
 #include "platform/console/posix_console.h"
 #include "platform/files/posix_file_system.h"
 #include "platform/shared/break_monitor.h"
+#include "platform/shared/translation.h"
 
 int main(int argc, char** argv) {
+  UseTheUsersLanguage();
   KeepStandardStreamsTaken();
   InstallBreakMonitor();
   const std::vector<std::string> arguments(argv + 1, argv + argc);

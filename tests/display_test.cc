@@ -13,6 +13,7 @@
 
 #include "tests/binary_runner.h"
 #include "tests/duplicates_fixture.h"
+#include "tests/made_locale.h"
 #include "tests/pty_session.h"
 #include "tests/temp_tree.h"
 #include "tests/test_name.h"
@@ -247,28 +248,7 @@ TEST_F(DisplayTest, WideAnswerPlaceFollowsANewScreenWidth) {
   EXPECT_EQ(screen.WaitForExit(), 0);
 }
 
-// A locale whose character set is Latin-1, made from the system's locale
-// sources into a folder of its own, once.
-const std::string& Latin1LocalePath() {
-  static const std::string path = [] {
-    static TempTree folder;
-    const std::string command =
-        "localedef -i fr_FR -f ISO-8859-1 " + folder.Path("fr_FR.ISO-8859-1") + " >/dev/null 2>&1";
-    // localedef warns (exit 1) about what its sources leave out; the locale
-    // is made all the same, so its exit code says nothing.
-    [[maybe_unused]] const int warned = std::system(command.c_str());
-    return folder.root();
-  }();
-  return path;
-}
-
-const Environment kLatin1 = {{"LOCPATH", ""}, {"LC_ALL", "fr_FR.ISO-8859-1"}};
-
-Environment Latin1() {
-  Environment environment = kLatin1;
-  environment[0].second = Latin1LocalePath();
-  return environment;
-}
+Environment Latin1() { return InLocale("fr_FR.ISO-8859-1"); }
 
 // What a terminal of a Latin-1 locale receives: its own bytes for what
 // Latin-1 holds, "?" for each character that it lacks (never a look-alike

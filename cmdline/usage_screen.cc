@@ -36,6 +36,7 @@ const std::vector<Text>& UsageScreen() {
       Column("<répertoire test>", "Répertoire qui sert de référence."),
       Column("<répertoire à effacer>", "Répertoire dans lequel il efface les fichiers."),
       Column("[fichiers]", "Spécifications des fichiers à rechercher."),
+      // "effacemant" is the program's own spelling, pinned by the tests: not a typo to fix.
       Column("[/Y]", "Ne demande pas de confirmation lors de l'effacemant."),
       "",
       "DUPEZAP Efface les doublons de fichier.",

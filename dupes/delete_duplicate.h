@@ -7,10 +7,10 @@
 #include "dupes/run_context.h"
 
 // Checks first that the duplicate and its reference copy still stand: when
-// either went, the duplicate is passed over, with nothing printed or
-// counted. A read-only duplicate ends the run with DosError 75. Otherwise on
-// return either the file is gone and DeletedCount grew by 1 (its path is
-// printed when deleting without asking), or the host reported the removal
-// done while the name still stands: its path and " [ERREUR]" are printed and
-// ErrorCount grew by 1.
+// either went, the duplicate is passed over, with nothing printed or counted. A
+// read-only duplicate ends the run with DosError kPathFileAccessError.
+// Otherwise on return either the file is gone and DeletedCount grew by 1 (its
+// path is printed when deleting without asking), or the host reported the
+// removal done while the name still stands: its path and " [ERREUR]" are
+// printed and ErrorCount grew by 1.
 void DeleteDuplicate(RunContext& run);

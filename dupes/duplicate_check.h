@@ -1,7 +1,7 @@
 // The check made just before a duplicate is put to the user or deleted: it
 // must still be an ordinary file in the held deletion directory, its
 // reference copy an ordinary file in the held reference directory, and the
-// two must be two files, not one file seen twice, so that neither a copy
+// two must not be one file seen through two views, so that neither a copy
 // that went meanwhile nor a view of the reference copy costs the last one.
 #pragma once
 
@@ -9,12 +9,13 @@
 
 #include "dupes/run_context.h"
 
-// The duplicate's state in the deletion directory when both still stand as
-// two files; FileState::kNone when either went or is no ordinary file any
-// more, or when the two are one file (a hard link, or the same file seen
-// through two views of one tree): the duplicate is then passed over, like an
-// entry that vanished. Two status calls on the held directories, nothing
-// more; with --same-content, also kNone for a duplicate whose bytes are not
-// (or are no longer known to be) those of its reference copy, which
-// HasSameContent counts.
+// The duplicate's state in the deletion directory when both still stand;
+// FileState::kNone when either went or is no ordinary file any more, or when
+// the two are one file seen through two views of one tree (an overlay's merged
+// view and its upper layer, a bind mount): the duplicate is then passed over,
+// like an entry that vanished. A hard link of the reference copy, a second name
+// on its own file system, is a duplicate like any other: removing it leaves the
+// copy. Two status calls on the held directories, nothing more; with
+// --same-content, also kNone for a duplicate whose bytes are not (or are no
+// longer known to be) those of its reference copy, which HasSameContent counts.
 FileState CheckDuplicate(RunContext& run, std::string_view bare_name);

@@ -5,6 +5,7 @@
 
 #include "platform/shared/text.h"
 
-// 0 gives the empty text; a negative number is itself a failure (DosError 5);
-// a number without a text of its own gives "Erreur non imprimable".
+// 0 gives the empty text; a negative number is itself a failure (DosError
+// kIllegalFunctionCall); a number without a text of its own gives "Erreur non
+// imprimable".
 Text ErrorText(int16_t number);

@@ -10,6 +10,7 @@ int PrintSummary(RunContext& run) {
   const int64_t settled = SettledCount(state, action);
   if (state.ErrorCount > 0) run.console.PrintLine(NumberText(state.ErrorCount) + " erreur(s)!");
   if (settled == 0) {
+    // "Ancun" is the program's own spelling, pinned by the tests: not a typo to fix.
     run.console.PrintLine("       Ancun doublon trouvé de " + state.RefPattern + " dans " +
                           state.DelPattern);
   } else {

@@ -367,7 +367,7 @@ TEST_F(PromptTest, TerminalIsRestoredOnEveryEnd) {
 }
 
 // Answers read from a file: each answer follows its question in the output;
-// a file that ends too early ends the run with error 62.
+// a file that ends too early ends the run with error kInputPastEnd.
 TEST_F(PromptTest, AnswersFromAFileThatEndsTooEarly) {
   Duplicates({"a", "b"});
   BinaryRun run = RunDupezap({"ref", "d"}, {.directory = tree.root(), .input = "n\n"});

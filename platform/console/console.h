@@ -40,18 +40,18 @@ class Console {
   // does not fit the rest of a row goes to the next), 0 for an empty text.
   virtual int ColumnsOnLastRow(const Text& text) = 0;
 
-  // Puts the screen cursor at `row`, `column` (both from 1). Out of the
-  // screen: DosError 5.
+  // Puts the screen cursor at `row`, `column` (both from 1). Out of the screen:
+  // DosError kIllegalFunctionCall.
   virtual void MoveCursor(int row, int column) = 0;
 
   // Reads one line typed at the cursor (edited, echoed), or one line of
-  // redirected input, without its line end: UTF-8 as typed, or the bytes of
-  // the redirected line as they stand. Redirected input that has ended
-  // before any character: DosError 62. `question` is what the line answers,
-  // as it stands on the screen in front of the cursor (empty for none): when
-  // the screen can no longer be trusted while the line is typed (the program
-  // went on after a stop, the window changed size), it is shown again on a
-  // fresh line, with the line typed so far behind it.
+  // redirected input, without its line end: UTF-8 as typed, or the bytes of the
+  // redirected line as they stand. Redirected input that has ended before any
+  // character: DosError kInputPastEnd. `question` is what the line answers, as
+  // it stands on the screen in front of the cursor (empty for none): when the
+  // screen can no longer be trusted while the line is typed (the program went
+  // on after a stop, the window changed size), it is shown again on a fresh
+  // line, with the line typed so far behind it.
   virtual Text ReadLine(const Text& question) = 0;
 
   virtual bool OutputRedirected() = 0;

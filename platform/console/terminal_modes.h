@@ -24,9 +24,9 @@ class TerminalModes {
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
-  // Raw mode; a terminal that refuses it is a device failure (DosError 57).
-  // In the background it is only noted, and taken once the program is in
-  // the foreground again.
+  // Raw mode; a terminal that refuses it is a device failure (DosError
+  // kDeviceIoError). In the background it is only noted, and taken once the
+  // program is in the foreground again.
   void EnterRaw();
   // The run's settings, when raw mode is on.
   void Restore() noexcept;

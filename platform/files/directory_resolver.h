@@ -17,8 +17,8 @@ class DirectoryResolver {
  public:
   explicit DirectoryResolver(Host& host) : host_(host) {}
 
-  // The open directory, or nullptr when there is none. Host failures are
-  // thrown as DosError through `mapping`; ".." above the root as 64.
+  // The open directory, or nullptr when there is none. Host failures are thrown
+  // as DosError through `mapping`; ".." above the root as kBadFileName.
   std::unique_ptr<HostDirectory> Resolve(const DosPath& path, HostErrorMapping mapping) const;
 
  private:

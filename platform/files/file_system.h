@@ -84,8 +84,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // Resolves the directory part of `pattern` and holds that directory open;
-  // nullptr when it names no directory. A malformed pattern: DosError 64; a
-  // drive other than C: 68; host failures as a listing's.
+  // nullptr when it names no directory. A malformed pattern: DosError
+  // kBadFileName; a drive other than C: kDeviceUnavailable; host failures as a
+  // listing's.
   virtual std::shared_ptr<HeldDirectory> HoldDirectory(const Text& pattern) = 0;
 
   // Starts a new listing, abandoning the one in progress, of the files in
@@ -95,7 +96,8 @@ class FileSystem {
   virtual Text ListFirst(const std::shared_ptr<HeldDirectory>& directory, const Text& pattern) = 0;
 
   // The next name of the running listing; the empty text when none is left,
-  // which ends the listing. With no listing running: DosError 5.
+  // which ends the listing. With no listing running: DosError
+  // kIllegalFunctionCall.
   virtual Text ListNext() = 0;
 
   // A listing of its own of the files in `directory` that `names` stands
@@ -131,10 +133,10 @@ class FileSystem {
     return {in_first, StatusOf(second, name)};
   }
 
-  // Removes the entry `name` of `directory` (a link itself, never its
-  // target). True when the name is gone; false when the host reports the
-  // removal done while the name still stands. Nothing of that name, or a
-  // directory: DosError 53; refused for lack of access: 75. Leaves the
+  // Removes the entry `name` of `directory` (a link itself, never its target).
+  // True when the name is gone; false when the host reports the removal done
+  // while the name still stands. Nothing of that name, or a directory: DosError
+  // kFileNotFound; refused for lack of access: kPathFileAccessError. Leaves the
   // running listing alone, which no longer gives that name.
   virtual bool RemoveFile(HeldDirectory& directory, std::string_view name) = 0;
 
@@ -150,19 +152,19 @@ class FileSystem {
   // waiting: false when another holder's lock stands in the way.
   virtual bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
 
-  // Finds the trash for the files of `directory`, on their own file system,
-  // and makes what is missing of it: the home trash ($XDG_DATA_HOME/Trash,
-  // or ~/.local/share/Trash) when it is on the same file system, otherwise
-  // the trash at the top directory of the directory's mount
-  // ($topdir/.Trash/$uid, or $topdir/.Trash-$uid). No usable trash:
-  // DosError 74, whose detail names the cause and the trash tried.
+  // Finds the trash for the files of `directory`, on their own file system, and
+  // makes what is missing of it: the home trash ($XDG_DATA_HOME/Trash, or
+  // ~/.local/share/Trash) when it is on the same file system, otherwise the
+  // trash at the top directory of the directory's mount ($topdir/.Trash/$uid,
+  // or $topdir/.Trash-$uid). No usable trash: DosError kTrashFailure, whose
+  // detail names the cause and the trash tried.
   virtual std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) = 0;
 
-  // Moves the entry `name` of `directory` into `trash` (what OpenTrash gave
-  // for that directory): its information file written whole first, then the
-  // file renamed, never copied, under the first free name. Nothing of that
-  // name: DosError 53; a move refused: 74 with its detail, the file then
-  // left where it was and no trace of it in the trash. Leaves the running
-  // listing alone, which no longer gives that name.
+  // Moves the entry `name` of `directory` into `trash` (what OpenTrash gave for
+  // that directory): its information file written whole first, then the file
+  // renamed, never copied, under the first free name. Nothing of that name:
+  // DosError kFileNotFound; a move refused: kTrashFailure with its detail, the
+  // file then left where it was and no trace of it in the trash. Leaves the
+  // running listing alone, which no longer gives that name.
   virtual void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) = 0;
 };

@@ -27,10 +27,10 @@ struct DosPath {
   bool every_file = false;
 };
 
-// Splits `text`. Throws DosError 68 for a drive other than C: and 64 for a
-// path that cannot name anything on the host: a NUL byte, a component over
-// 255 or a path over 4095 bytes. Any other byte is part of a name. A ".."
-// above the root is found once the path is resolved.
+// Splits `text`. Throws DosError kDeviceUnavailable for a drive other than C:
+// and kBadFileName for a path that cannot name anything on the host: a NUL
+// byte, a component over 255 or a path over 4095 bytes. Any other byte is part
+// of a name. A ".." above the root is found once the path is resolved.
 DosPath ParseDosPath(const Text& text);
 
 // The names that a listing of the pattern `path` stands for in the directory

@@ -1,13 +1,12 @@
 #include "platform/files/host/host_errors.h"
 
 #include <cerrno>
-
-#include "platform/shared/dos_error.h"
+#include <optional>
 
 namespace {
 
-// Device failures, common to both tables; 0 for any other error.
-int16_t DeviceErrorNumber(int error) {
+// Device failures, common to both tables; nothing for any other error.
+std::optional<DosErrorNumber> DeviceErrorNumber(int error) {
   switch (error) {
     case EIO: return kDeviceIoError;
     case ENOMEDIUM: return kDiskNotReady;
@@ -16,23 +15,19 @@ int16_t DeviceErrorNumber(int error) {
     case ENODEV: return kDeviceUnavailable;
     case EROFS:
     case EBUSY: return kPermissionDenied;
-    default: return 0;
+    default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-int16_t ListingErrorNumber(int error) {
+DosErrorNumber ListingErrorNumber(int error) {
   if (error == EACCES || error == EPERM) return kPermissionDenied;
-  const int16_t device = DeviceErrorNumber(error);
-  if (device != 0) return device;
-  return kDeviceIoError;
+  return DeviceErrorNumber(error).value_or(kDeviceIoError);
 }
 
-int16_t DeletionErrorNumber(int error) {
+DosErrorNumber DeletionErrorNumber(int error) {
   if (error == EACCES || error == EPERM) return kPathFileAccessError;
   if (error == ETXTBSY) return kPermissionDenied;
-  const int16_t device = DeviceErrorNumber(error);
-  if (device != 0) return device;
-  return kFileNotFound;
+  return DeviceErrorNumber(error).value_or(kFileNotFound);
 }

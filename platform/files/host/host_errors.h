@@ -2,12 +2,12 @@
 // listings and one for deletions.
 #pragma once
 
-#include <cstdint>
+#include "platform/shared/dos_error.h"
 
 // A failure met while resolving, listing or identifying a directory.
-int16_t ListingErrorNumber(int error);
+DosErrorNumber ListingErrorNumber(int error);
 
 // A failure met while deleting a file.
-int16_t DeletionErrorNumber(int error);
+DosErrorNumber DeletionErrorNumber(int error);
 
-using HostErrorMapping = int16_t (*)(int error);
+using HostErrorMapping = DosErrorNumber (*)(int error);

@@ -35,7 +35,7 @@ Text CauseOfError(int error) {
   return cause;
 }
 
-// DosError 74: "(cause) - trash directory tried".
+// DosError kTrashFailure: "(cause) - trash directory tried".
 [[noreturn]] void ThrowTrashFailure(const Text& cause, const Text& location) {
   Text detail = "(" + cause + ")";
   if (!location.empty()) detail += " - " + location;

@@ -35,14 +35,14 @@ class HostTrash : public HeldTrash {
   std::string path_prefix_;
 };
 
-// The trash for the files of `directory`. A trash that cannot be found or
-// made: DosError 74 with its detail.
+// The trash for the files of `directory`. A trash that cannot be found or made:
+// DosError kTrashFailure with its detail.
 std::shared_ptr<HostTrash> OpenTrashFor(Host& host, ResolvedDirectory& directory);
 
-// Moves entry `name` of `directory` into `trash` under the first free name:
-// the info file made exclusively and written whole, then the entry renamed
-// from the held directory without replacing anything; when the rename fails
-// the info file is removed again. The entry gone meanwhile: DosError 53;
-// any other refusal: 74 with its detail.
+// Moves entry `name` of `directory` into `trash` under the first free name: the
+// info file made exclusively and written whole, then the entry renamed from the
+// held directory without replacing anything; when the rename fails the info
+// file is removed again. The entry gone meanwhile: DosError kFileNotFound; any
+// other refusal: kTrashFailure with its detail.
 void MoveIntoTrash(Host& host, HostTrash& trash, ResolvedDirectory& directory,
                    std::string_view name);

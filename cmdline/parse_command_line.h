@@ -21,8 +21,9 @@ struct CommandLine {
   HostOptions options;
   // The first of --help, -h and --version given.
   HostRequest request = HostRequest::kNone;
-  // The first word that opens with "--" and is no option of ours, as typed;
-  // empty when there is none.
+  // The first word that is refused as an unknown option, as typed: one that
+  // opens with "--" and is no option of ours, or a word past the third that
+  // opens with a dash of any kind; empty when there is none.
   Text unknown_option;
   // The arguments that are no options, empty ones included: none at all is a
   // help request, while an empty first one is a missing parameter.
@@ -35,6 +36,8 @@ struct CommandLine {
 //
 // The words fill the slots: word N fills slot N, whatever blanks it holds; a
 // word that is empty or only blanks and tabs leaves its slot empty; words past
-// the third are dropped. TypedParams keeps each word's bytes as they are;
+// the third are dropped, but one that opens with a dash of any kind ("-",
+// U+2010 to U+2015, U+2212, U+FE58, U+FE63, U+FF0D), before or after "--",
+// is an unknown option. TypedParams keeps each word's bytes as they are;
 // Params holds the same bytes with a to z upper-cased. Any bytes are taken.
 CommandLine ParseCommandLine(RunState& state, const std::vector<std::string>& arguments);

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--version", "--help"}, {}, HostRequest::kVersion, "", 0},
         OptionCase{{"--help", "--version"}, {}, HostRequest::kHelp, "", 0},
         OptionCase{{"-h", "--version"}, {}, HostRequest::kHelp, "", 1},
-        OptionCase{{"ref", "--version", "--bad"}, {}, HostRequest::kVersion, "--bad", 1}));
+        OptionCase{{"ref", "--version", "--bad"}, {}, HostRequest::kVersion, "--bad", 1},
+        // Past the third word, a word that opens with a dash of any kind is
+        // an unknown option, on either side of "--"; any other is dropped.
+        OptionCase{{"a", "b", "/Y", "-x"}, {}, HostRequest::kNone, "-x", 4},
+        OptionCase{{"a", "b", "/Y", "x", "\u2014trash"}, {}, HostRequest::kNone, "\u2014trash", 5},
+        OptionCase{{"--", "a", "b", "c", "--trash"}, {}, HostRequest::kNone, "--trash", 4},
+        OptionCase{{"a", "b", "c", "\xE2\x80\x94"}, {}, HostRequest::kNone, "\xE2\x80\x94", 4},
+        OptionCase{{"a", "b", "c", "\xE2\x80", "x-", " -"}, {}, HostRequest::kNone, "", 6},
+        OptionCase{{"-x", "\u2014", "\uFF0D"}, {}, HostRequest::kNone, "", 3}));
 
 }  // namespace

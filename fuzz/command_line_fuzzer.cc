@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistr.h>
+
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
@@ -78,6 +80,18 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
+// Whether a word opens with a dash of any kind, which past the third word
+// makes it a mistyped option.
+bool OpensWithDash(const std::string& word) {
+  ucs4_t first = 0;
+  if (word.empty() ||
+      u8_mbtoucr(&first, reinterpret_cast<const uint8_t*>(word.data()), word.size()) <= 0) {
+    return false;
+  }
+  return first == '-' || (first >= 0x2010 && first <= 0x2015) || first == 0x2212 ||
+         first == 0xFE58 || first == 0xFE63 || first == 0xFF0D;
+}
+
 bool EndsInSeparator(const std::string& text) {
   return !text.empty() && (text.back() == '\\' || text.back() == '/');
 }
@@ -90,7 +104,8 @@ bool EndsInSeparator(const std::string& text) {
 std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
                                  bool& all_asked, bool& list_only) {
   // Options ("--" words before a lone "--") fill no slot; an unknown one, a
-  // help or a version request ends the run before anything is read.
+  // help or a version request ends the run before anything is read, and so
+  // does a word past the third that opens with a dash.
   std::vector<std::string> given;
   bool options_ended = false;
   for (const std::string& argument : arguments) {
@@ -100,6 +115,7 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
       if (argument != "--same-content" && argument != "--trash") return {};
     } else {
       if (!options_ended && given.empty() && argument == "-h") return {};
+      if (given.size() >= 3 && OpensWithDash(argument)) return {};
       given.push_back(argument);
     }
   }

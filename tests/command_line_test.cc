@@ -226,4 +226,56 @@ TEST(CommandLine, UnknownOptionTouchesNothing) {
   }
 }
 
+// A word past the third that opens with a dash of any kind is a mistyped
+// option (autocorrection turns "--" into a dash): refused before anything is
+// read or touched, on either side of "--". In the first three places such a
+// word keeps its meaning, a directory; past the third, any other word is
+// dropped.
+TEST(CommandLine, ADashWordPastTheThirdIsRefusedAsAnUnknownOption) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"ref", "del", "/Y", "-trash"}, "-trash"},
+      {{"ref", "del", "/Y", "-same-content"}, "-same-content"},
+      {{"ref", "del", "/Y", "-"}, "-"},
+      {{"ref", "del", "/Y", "\u2010trash"}, "\u2010trash"},
+      {{"ref", "del", "/Y", "\u2011trash"}, "\u2011trash"},
+      {{"ref", "del", "/Y", "\u2012trash"}, "\u2012trash"},
+      {{"ref", "del", "/Y", "\u2013trash"}, "\u2013trash"},
+      {{"ref", "del", "/Y", "\u2014trash"}, "\u2014trash"},
+      {{"ref", "del", "/Y", "\u2015trash"}, "\u2015trash"},
+      {{"ref", "del", "/Y", "\u2212\u2212trash"}, "\u2212\u2212trash"},
+      {{"ref", "del", "/Y", "\uFE58trash"}, "\uFE58trash"},
+      {{"ref", "del", "/Y", "\uFE63trash"}, "\uFE63trash"},
+      {{"ref", "del", "/Y", "\uFF0D\uFF0Dtrash"}, "\uFF0D\uFF0Dtrash"},
+      // After "--", where "--trash" is no option, and further on.
+      {{"--", "ref", "del", "/Y", "--trash"}, "--trash"},
+      {{"ref", "--", "del", "/Y", "-x"}, "-x"},
+      {{"ref", "del", "/Y", "extra", "\u2014trash"}, "\u2014trash"},
+      // The first word refused is named.
+      {{"ref", "del", "/Y", "\u2014trash", "--bad"}, "\u2014trash"},
+      {{"ref", "del", "--bad", "/Y", "-x"}, "--bad"}};
+  for (const auto& [arguments, word] : cases) {
+    SCOPED_TRACE(word);
+    TempTree tree;
+    MakeOneDuplicate(tree);
+    BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.out, Unknown(word));
+    EXPECT_EQ(tree.Names("ref"), (std::set<std::string>{"a.txt"}));
+    EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"a.txt"}));
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"-r", "\u2014d", "/Y", "x-y", " -z"},
+        std::vector<std::string>{"--", "-r", "\u2014d", "/Y", "\xE2\x80"}}) {
+    TempTree tree;
+    tree.MakeDir("-r");
+    tree.MakeDir("\u2014d");
+    tree.Write("-r/a.txt");
+    tree.Write("\u2014d/a.txt");
+    BinaryRun run = RunDupezap(arguments, {.directory = tree.root()});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find("1 fichier(s) effacé(s)."), std::string::npos) << run.out;
+    EXPECT_TRUE(tree.Names("\u2014d").empty()) << arguments[0];
+  }
+}
+
 }  // namespace

@@ -335,6 +335,25 @@ TEST_F(TrashTest, ABindMountOfTheHomeFileSystemUsesTheTrashAtItsTop) {
   EXPECT_FALSE(tree_.Exists("data/Trash"));
 }
 
+// A long name is cut where its info file's name would be too long: inside
+// bytes that are no UTF-8 anywhere, never to nothing.
+TEST_F(TrashTest, ALongNameThatIsNoUtf8IsCutInsideItsBytes) {
+  const std::string name(250, '\x80');
+  MakeDuplicates("del", {name});
+  const BinaryRun run = Run({"ref", "del", "/Y", "--trash"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_TRUE(run.out.ends_with("       1 fichier(s) mis à la corbeille.\n")) << run.out;
+  EXPECT_EQ(tree_.Names("del"), std::set<std::string>{"garde.txt"});
+  const std::string kept(245, '\x80');
+  EXPECT_EQ(tree_.Names("data/Trash/files"), std::set<std::string>{kept});
+  EXPECT_EQ(ReadFile(root_ + "/data/Trash/files/" + kept), "copy of " + name);
+  std::string path = root_ + "/del/";
+  for (size_t i = 0; i < name.size(); ++i) path += "%80";
+  EXPECT_NE(
+      ReadFile(root_ + "/data/Trash/info/" + kept + ".trashinfo").find("\nPath=" + path + "\n"),
+      std::string::npos);
+}
+
 TEST_F(TrashTest, AReadOnlyMountEndsTheRunAndKeepsTheFile) {
   tree_.MakeDir("mnt");
   const MountPoint mount = MountPoint::Tmpfs(root_ + "/mnt");

@@ -1,5 +1,7 @@
 #include "platform/files/trash/trash_info.h"
 
+#include "platform/shared/utf8_char.h"
+
 namespace {
 
 constexpr size_t kLongestName = 255;
@@ -40,8 +42,15 @@ std::string TrashEntryName(std::string_view name, uint64_t attempt) {
   }
   const size_t room = kLongestName - kInfoSuffix.size() - suffix.size();
   if (name.size() > room) {
-    size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    // Stepping by characters, where a byte that begins no well-formed
+    // character counts as one: a character is never split, and bytes that
+    // are none may be cut anywhere.
+    size_t cut = 0;
+    while (cut < room) {
+      const size_t length = FirstUtf8Char(name.substr(cut)).length;
+      if (cut + length > room) break;
+      cut += length;
+    }
     name = name.substr(0, cut);
   }
   std::string entry(name);

@@ -13,8 +13,9 @@ std::string PercentEncoded(std::string_view bytes);
 
 // The `attempt`-th name (1, 2, ...) that the file `name` may take in the
 // trash: the name itself, then "NAME.2", "NAME.3", ... The name is cut short
-// (never inside a UTF-8 character) where its info file's name would pass the
-// 255 bytes that a name may have.
+// where its info file's name would pass the 255 bytes that a name may have:
+// never inside a well-formed UTF-8 character, anywhere among bytes that are
+// none.
 std::string TrashEntryName(std::string_view name, uint64_t attempt);
 
 // The info file's name for the trashed file's `entry_name`.

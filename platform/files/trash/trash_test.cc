@@ -262,6 +262,12 @@ TEST(TrashInfoTest, NamesTakeANumberAndAreCutWhereTheirInfoFileWouldBeTooLong) {
   // Never inside a character: the two bytes of "é" go together.
   const std::string accented = std::string(244, 'x') + "é";
   EXPECT_EQ(TrashEntryName(accented, 1), std::string(244, 'x'));
+  // Bytes that are no character are cut anywhere, a lone lead byte or a
+  // character cut short included.
+  EXPECT_EQ(TrashEntryName(std::string(250, '\x80'), 1), std::string(245, '\x80'));
+  EXPECT_EQ(TrashEntryName(std::string(250, '\xE9'), 2), std::string(243, '\xE9') + ".2");
+  EXPECT_EQ(TrashEntryName(std::string(244, 'x') + "\xE2\x80" + "yz", 1),
+            std::string(244, 'x') + "\xE2");
   EXPECT_EQ(TrashInfoName("a.txt.2"), "a.txt.2.trashinfo");
 }
 

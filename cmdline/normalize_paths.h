@@ -6,8 +6,8 @@
 #pragma once
 
 #include "dupes/run_context.h"
-#include "state/run_state.h"
 #include "platform/shared/text.h"
+#include "state/run_state.h"
 
 // Rewrites RefPattern and DelPattern in place, sets DelPrefix, and sets
 // TypedRefPattern and TypedDelPattern by the same rules from the typed

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "cmdline/parse_command_line.h"
-#include "state/run_state.h"
 #include "platform/console/console.h"
+#include "state/run_state.h"
 
 // An unknown option, a help or version request, a missing parameter. What
 // the two directory parameters hold is read next, with ReadTypedPaths.

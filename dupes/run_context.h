@@ -11,11 +11,11 @@
 
 #include "dupes/content_compare.h"
 #include "dupes/reference_names.h"
-#include "state/host_options.h"
-#include "state/run_state.h"
 #include "platform/console/console.h"
 #include "platform/files/file_system.h"
 #include "platform/shared/dos_error.h"
+#include "state/host_options.h"
+#include "state/run_state.h"
 
 struct RunContext {
   RunContext(FileSystem& file_system, Console& console_services)

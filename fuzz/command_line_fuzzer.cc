@@ -7,6 +7,8 @@
 // redirected, i: input redirected, o: start in /OTHER, s: start in
 // /DEL/SUB, f and a number: that file service call fails with a device
 // error); then up to four argument lines; every further line is an answer.
+#include <unistr.h>
+
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +16,13 @@
 #include <string>
 #include <vector>
 
-#include <unistr.h>
-
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "main/run.h"
-#include "state/run_end.h"
 #include "platform/console/display_text.h"
 #include "platform/console/doubles/scripted_console.h"
 #include "platform/shared/dos_error.h"
+#include "state/run_end.h"
 
 namespace {
 

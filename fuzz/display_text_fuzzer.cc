@@ -15,9 +15,9 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/console/composed_text.h"
 #include "platform/console/display_text.h"
+#include "platform/console/doubles/test_terminal.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal_charset.h"
-#include "platform/console/doubles/test_terminal.h"
 #include "platform/console/upper_case.h"
 
 namespace {

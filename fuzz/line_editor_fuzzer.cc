@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "platform/console/doubles/test_terminal.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/line_editor.h"
 #include "platform/console/read_answer.h"
 #include "platform/console/screen_model.h"
-#include "platform/console/doubles/test_terminal.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_tree.h"
 #include "fuzz/oracle_match.h"
-#include "platform/shared/dos_error.h"
 #include "platform/files/dos_rules/dos_path.h"
 #include "platform/files/dos_rules/wildcard_match.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

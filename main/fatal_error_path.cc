@@ -5,8 +5,8 @@
 
 #include "main/error_text.h"
 #include "main/key_prompt.h"
-#include "state/run_end.h"
 #include "platform/shared/break_request.h"
+#include "state/run_end.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include "cmdline/parameter_checks.h"
 #include "cmdline/parse_command_line.h"
 #include "cmdline/usage_screen.h"
+#include "dupes/run_context.h"
 #include "main/fatal_error_path.h"
 #include "main/key_prompt.h"
 #include "main/scan_loop.h"
 #include "main/summary.h"
-#include "dupes/run_context.h"
-#include "state/run_end.h"
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"
+#include "state/run_end.h"
 
 namespace {
 

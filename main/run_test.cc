@@ -7,11 +7,11 @@
 #include <csignal>
 
 #include "main/error_text.h"
-#include "platform/shared/break_monitor.h"
-#include "platform/shared/dos_error.h"
+#include "platform/console/doubles/scripted_console.h"
 #include "platform/files/doubles/forwarding_file_system.h"
 #include "platform/files/doubles/memory_file_system.h"
-#include "platform/console/doubles/scripted_console.h"
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "main/summary.h"
 
 #include "dupes/duplicate_action.h"
-#include "state/run_end.h"
 #include "platform/console/number_text.h"
+#include "state/run_end.h"
 
 int PrintSummary(RunContext& run) {
   const RunState& state = run.state;

@@ -20,11 +20,11 @@
 #include "main/error_text.h"
 #include "main/fatal_error_path.h"
 #include "main/run.h"
-#include "platform/shared/dos_error.h"
-#include "platform/files/doubles/forwarding_file_system.h"
-#include "platform/files/host/host_errors.h"
-#include "platform/files/doubles/memory_file_system.h"
 #include "platform/console/doubles/scripted_console.h"
+#include "platform/files/doubles/forwarding_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
+#include "platform/files/host/host_errors.h"
+#include "platform/shared/dos_error.h"
 #include "tests/test_name.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // run's lock, and duplicates or reference copies that change while the run
 // waits for an answer.
 #include <gtest/gtest.h>
-
 #include <sys/file.h>
 
 #include <atomic>

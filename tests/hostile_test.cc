@@ -5,10 +5,9 @@
 // waits. Whatever happens, no file but a duplicate goes, and the run ends
 // through the way its rules give.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <iostream>

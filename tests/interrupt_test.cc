@@ -11,13 +11,12 @@
 // terminal paused by Ctrl+S or never read): the run ends by the signal and
 // deletes nothing more; and signals ignored when the run starts (nohup, a
 // background job of a script), which leave it to finish.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,6 @@
 // answer is typed, what each answer does, the editing keys, the break, and
 // the terminal left as it was found.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>

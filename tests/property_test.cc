@@ -2,7 +2,6 @@
 // deletion directory whose names are reference names, and changes nothing
 // else anywhere.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>

@@ -3,8 +3,8 @@
 // it comes, and the terminal's settings can be compared before and after.
 #pragma once
 
-#include <termios.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>

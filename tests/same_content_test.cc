@@ -4,7 +4,6 @@
 // files that cannot be read are kept, shown and counted, and a file changed
 // while its question waits is kept.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 

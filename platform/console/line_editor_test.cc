@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/key_decoder.h"
 #include "platform/console/doubles/test_terminal.h"
+#include "platform/console/key_decoder.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/break_monitor.h"
-#include "platform/shared/break_request.h"
 #include "platform/console/cursor_motion.h"
 #include "platform/console/display_text.h"
-#include "platform/shared/dos_error.h"
 #include "platform/console/fd_io.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/line_editor.h"
 #include "platform/console/screen_model.h"
 #include "platform/console/terminal_charset.h"
 #include "platform/console/terminal_modes.h"
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/break_request.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

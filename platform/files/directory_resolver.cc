@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/shared/dos_error.h"
 #include "platform/files/host/read_entries.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

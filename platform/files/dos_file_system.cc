@@ -2,13 +2,13 @@
 
 #include <cerrno>
 
-#include "platform/shared/break_monitor.h"
-#include "platform/shared/dos_error.h"
 #include "platform/files/dos_rules/dos_path.h"
 #include "platform/files/dos_rules/host_name.h"
 #include "platform/files/host/read_entries.h"
 #include "platform/files/resolved_directory.h"
 #include "platform/files/trash/trash.h"
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/dos_error.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "platform/files/directory_resolver.h"
-#include "platform/files/file_system.h"
 #include "platform/files/dos_listing.h"
+#include "platform/files/file_system.h"
 
 class DosFileSystem : public FileSystem {
  public:

@@ -1,9 +1,9 @@
 #include "platform/files/dos_listing.h"
 
-#include "platform/files/exact_listing.h"
 #include "platform/files/dos_rules/host_name.h"
-#include "platform/files/scan_listing.h"
 #include "platform/files/dos_rules/wildcard_match.h"
+#include "platform/files/exact_listing.h"
+#include "platform/files/scan_listing.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
 

@@ -1,6 +1,8 @@
 // One set of tests that the real file services, on temporary directories,
 // and the in-memory double must both pass.
+#include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,25 +11,22 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <functional>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/files/dos_file_system.h"
+#include "platform/files/doubles/memory_file_system.h"
+#include "platform/files/host/posix_host.h"
+#include "platform/files/posix_file_system.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/break_request.h"
 #include "tests/dos_error_of.h"
-#include "platform/files/dos_file_system.h"
-#include "platform/files/doubles/memory_file_system.h"
-#include "platform/files/posix_file_system.h"
-#include "platform/files/host/posix_host.h"
 #include "tests/ordinary_user.h"
 #include "tests/temp_base.h"
 

@@ -3,8 +3,8 @@
 // whole directory.
 #pragma once
 
-#include "platform/files/host_listing.h"
 #include "platform/files/dos_rules/wildcard_match.h"
+#include "platform/files/host_listing.h"
 
 class ScanListing : public HostListing {
  public:

@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "platform/console/doubles/posix_console_pty_question.h"
+#include "platform/console/posix_console.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"
-#include "platform/console/posix_console.h"
-#include "platform/console/doubles/posix_console_pty_question.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/console/doubles/scripted_console.h"
 
-#include "platform/shared/break_monitor.h"
 #include "platform/console/display_text.h"
-#include "platform/shared/dos_error.h"
 #include "platform/console/line_editor.h"
+#include "platform/shared/break_monitor.h"
+#include "platform/shared/dos_error.h"
 
 ScriptedConsole::ScriptedConsole(int width, int height, bool output_redirected,
                                  bool input_redirected)

@@ -1,7 +1,6 @@
 #include "platform/console/doubles/scripted_console.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include "platform/shared/break_monitor.h"

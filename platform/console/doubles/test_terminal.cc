@@ -1,7 +1,7 @@
 #include "platform/console/doubles/test_terminal.h"
 
-#include <uniwidth.h>
 #include <unistr.h>
+#include <uniwidth.h>
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/dos_error_of.h"
 #include "platform/files/doubles/memory_file_system.h"
+#include "tests/dos_error_of.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/files/doubles/memory_file_system.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "tests/dos_error_of.h"
 

@@ -6,9 +6,9 @@
 // DOS rule above it. Every operation gives 0 or the host's errno value.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // The trash over the in-memory host: which trash a file goes to, the names
 // and info files it gets there, and what is left when a step fails.
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/files/doubles/memory_file_system.h"
 #include "platform/files/trash/trash_info.h"

@@ -354,6 +354,70 @@ TEST_F(TrashTest, ALongNameThatIsNoUtf8IsCutInsideItsBytes) {
       std::string::npos);
 }
 
+// Run as root with another user's HOME or XDG_DATA_HOME (as "sudo -E"
+// keeps them), root's files never go into that user's trash, nor into one
+// made in that user's folder: they go to the trash at the top of their
+// mount, and the other user's folders stay as they were.
+TEST_F(TrashTest, AHomeTrashOfAnotherUserIsLeftAlone) {
+  constexpr uid_t kOtherUser = 54321;  // a user of nobody's, owning the home
+  const std::vector<std::string> other_trash = {"home",
+                                                "home/.local",
+                                                "home/.local/share",
+                                                "home/.local/share/Trash",
+                                                "home/.local/share/Trash/files",
+                                                "home/.local/share/Trash/info"};
+  const struct {
+    const char* name;
+    std::vector<std::string> folders;  // made under mnt/ before the run
+    std::vector<std::string> owned;    // of them, the other user's
+    std::vector<std::string> empty;    // of them, those that must stay empty
+    Environment environment;           // paths relative to mnt/
+  } cases[] = {
+      {"a home without a trash",
+       {"home"},
+       {"home"},
+       {"home"},
+       {{"HOME", "home"}, {"XDG_DATA_HOME", ""}}},
+      {"another user's trash",
+       other_trash,
+       other_trash,
+       {"home/.local/share/Trash/files", "home/.local/share/Trash/info"},
+       {{"XDG_DATA_HOME", "home/.local/share"}}},
+      {"a trash of root's whose files folder is another user's",
+       {"data", "data/Trash", "data/Trash/files"},
+       {"data/Trash/files"},
+       {"data/Trash/files"},
+       {{"XDG_DATA_HOME", "data"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    tree.MakeDir("mnt");
+    const std::string mnt = RealPath(tree.Path("mnt"));
+    const MountPoint mount = MountPoint::Tmpfs(mnt);
+    for (const std::string& folder : c.folders) tree.MakeDir("mnt/" + folder);
+    for (const std::string& folder : c.owned) {
+      ASSERT_EQ(chown((mnt + "/" + folder).c_str(), kOtherUser, kOtherUser), 0) << folder;
+    }
+    tree.MakeDir("ref");
+    tree.MakeDir("mnt/del");
+    tree.Write("ref/x.txt");
+    tree.Write("mnt/del/x.txt", "root's");
+    Environment environment;
+    for (const auto& [variable, value] : c.environment) {
+      environment.emplace_back(variable, value.empty() ? value : mnt + "/" + value);
+    }
+    const BinaryRun run = RunDupezap({"ref", "mnt/del", "/Y", "--trash"},
+                                     {.directory = tree.root(), .environment = environment});
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(ReadFile(mnt + "/.Trash-0/files/x.txt"), "root's");
+    EXPECT_TRUE(tree.Names("mnt/del").empty());
+    for (const std::string& folder : c.empty) {
+      EXPECT_TRUE(tree.Names("mnt/" + folder).empty()) << folder;
+    }
+  }
+}
+
 TEST_F(TrashTest, AReadOnlyMountEndsTheRunAndKeepsTheFile) {
   tree_.MakeDir("mnt");
   const MountPoint mount = MountPoint::Tmpfs(root_ + "/mnt");

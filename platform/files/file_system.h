@@ -154,7 +154,8 @@ class FileSystem {
 
   // Finds the trash for the files of `directory`, on their own file system, and
   // makes what is missing of it: the home trash ($XDG_DATA_HOME/Trash, or
-  // ~/.local/share/Trash) when it is on the same file system, otherwise the
+  // ~/.local/share/Trash) when it is on the same file system and the user's
+  // own (it, its files/ and info/, or the folder it is made in), otherwise the
   // trash at the top directory of the directory's mount ($topdir/.Trash/$uid,
   // or $topdir/.Trash-$uid). No usable trash: DosError kTrashFailure, whose
   // detail names the cause and the trash tried.

@@ -63,13 +63,24 @@ int OpenOrMake(HostDirectory& parent, std::string_view name, std::unique_ptr<Hos
   return parent.OpenOwnDirectory(name, out);
 }
 
-// The files/ and info/ folders of the trash directory `trash`.
-std::shared_ptr<HostTrash> TrashIn(HostDirectory& trash, const Text& location,
+// Whether the open `directory` belongs to the user `uid`.
+bool Owns(HostDirectory& directory, uint32_t uid, const Text& location) {
+  HostDirectoryStatus status;
+  if (const int error = directory.Describe(status)) ThrowTrashError(error, location);
+  return status.owner == uid;
+}
+
+// The files/ and info/ folders of the trash directory `trash`, made when
+// missing; nothing when either belongs to another user than `uid`, who
+// could read and remove what is put there.
+std::shared_ptr<HostTrash> TrashIn(HostDirectory& trash, uint32_t uid, const Text& location,
                                    std::string path_prefix) {
   std::unique_ptr<HostDirectory> files;
   std::unique_ptr<HostDirectory> info;
   if (const int error = OpenOrMake(trash, "files", files)) ThrowTrashError(error, location);
+  if (!Owns(*files, uid, location)) return nullptr;
   if (const int error = OpenOrMake(trash, "info", info)) ThrowTrashError(error, location);
+  if (!Owns(*info, uid, location)) return nullptr;
   return std::make_shared<HostTrash>(std::move(files), std::move(info), location,
                                      std::move(path_prefix));
 }
@@ -82,8 +93,9 @@ int OpenHostPath(Host& host, const std::string& path, std::unique_ptr<HostDirect
   return root->OpenDirectory(start == std::string::npos ? "." : path.substr(start), out);
 }
 
-// Where the home trash stands (device and mount): its own place, or, while
-// it does not exist yet, that of the nearest folder above it that does. A
+// Where the home trash stands (device, mount and owner): its own place, or,
+// while it does not exist yet, that of the nearest folder above it that
+// does, where it would be made. A
 // failure other than a missing folder ends the search for a trash, so that
 // no other trash is taken for a home trash that could not be looked at.
 HostDirectoryStatus PlaceOfHomeTrash(Host& host, const std::string& trash_path) {
@@ -124,13 +136,16 @@ int MakeHostPath(Host& host, const std::string& path, std::unique_ptr<HostDirect
   return 0;
 }
 
-std::shared_ptr<HostTrash> HomeTrash(Host& host, const std::string& trash_path,
+// The home trash, made as needed; nothing when it, or its files/ or info/,
+// belongs to another user than `uid`.
+std::shared_ptr<HostTrash> HomeTrash(Host& host, const std::string& trash_path, uint32_t uid,
                                      const std::string& directory_path) {
   std::unique_ptr<HostDirectory> trash;
   if (const int error = MakeHostPath(host, trash_path, trash)) ThrowTrashError(error, trash_path);
+  if (!Owns(*trash, uid, trash_path)) return nullptr;
   std::string prefix = PercentEncoded(directory_path);
   if (prefix.back() != '/') prefix += '/';
-  return TrashIn(*trash, trash_path, std::move(prefix));
+  return TrashIn(*trash, uid, trash_path, std::move(prefix));
 }
 
 // The top directory of the mount that `start` is on: the highest folder
@@ -198,7 +213,9 @@ std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t 
 
   const std::string shared_location = Joined(Joined(top_path, ".Trash"), std::to_string(uid));
   if (std::unique_ptr<HostDirectory> shared = SharedTrash(*top, uid, shared_location)) {
-    return TrashIn(*shared, shared_location, std::move(prefix));
+    if (std::shared_ptr<HostTrash> trash = TrashIn(*shared, uid, shared_location, prefix)) {
+      return trash;
+    }
   }
   std::string own_name = ".Trash-";
   own_name += std::to_string(uid);
@@ -207,8 +224,12 @@ std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t 
   if (const int error = OpenOrMake(*top, own_name, own)) ThrowTrashError(error, location);
   HostDirectoryStatus status;
   if (const int error = own->Describe(status)) ThrowTrashError(error, location);
-  if (status.owner != uid) ThrowTrashFailure("répertoire d'un autre utilisateur", location);
-  return TrashIn(*own, location, std::move(prefix));
+  if (status.owner == uid) {
+    if (std::shared_ptr<HostTrash> trash = TrashIn(*own, uid, location, std::move(prefix))) {
+      return trash;
+    }
+  }
+  ThrowTrashFailure("répertoire d'un autre utilisateur", location);
 }
 
 }  // namespace
@@ -221,10 +242,17 @@ std::shared_ptr<HostTrash> OpenTrashFor(Host& host, ResolvedDirectory& directory
     ThrowTrashError(error, directory_path);
   }
   const HostUser user = host.User();
+  // The home trash serves only where it is the user's own: never one of
+  // another user (whose HOME a privileged run may have kept), nor made in
+  // another user's folder.
   if (!user.data_home.empty()) {
     const std::string home_trash = Joined(user.data_home, "Trash");
-    if (SameMount(PlaceOfHomeTrash(host, home_trash), status)) {
-      return HomeTrash(host, home_trash, directory_path);
+    const HostDirectoryStatus place = PlaceOfHomeTrash(host, home_trash);
+    if (SameMount(place, status) && place.owner == user.uid) {
+      if (std::shared_ptr<HostTrash> trash =
+              HomeTrash(host, home_trash, user.uid, directory_path)) {
+        return trash;
+      }
     }
   }
   return TopDirectoryTrash(directory.host(), user.uid, directory_path);

@@ -237,6 +237,37 @@ TEST_F(TrashTest, AFileGoneBeforeItsMoveIsNotFoundAndLeavesNoInfoFile) {
   EXPECT_TRUE(files_.EntryNames(std::string(kHomeTrash) + "/info").empty());
 }
 
+// The home trash serves only when it is the user's own: one that another
+// user owns, or would own the folders it is made in, is left as it was,
+// and the trash at the top of the mount serves.
+TEST_F(TrashTest, AHomeTrashOfAnotherUserIsLeftAsItWas) {
+  const struct {
+    const char* name;
+    const char* made;   // a folder made before the run, another user's
+    const char* empty;  // a folder that must stay without entries
+  } cases[] = {
+      {"the trash", kHomeTrash, kHomeTrash},
+      {"its files folder", "/home/u/.local/share/Trash/files", "/home/u/.local/share/Trash/files"},
+      {"its info folder", "/home/u/.local/share/Trash/info", "/home/u/.local/share/Trash/info"},
+      {"the home, where it would be made", "/home/u", "/home/u"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem files;
+    files.SetUser({1000, "/home/u/.local/share"});
+    files.MakeDirectory(c.made);
+    files.SetOwner(c.made, 1001);
+    files.MakeFile("/srv/del/f");
+    std::shared_ptr<HeldDirectory> held = files.HoldDirectory("C:\\srv\\del\\");
+    ASSERT_NE(held, nullptr);
+    std::shared_ptr<HeldTrash> trash = files.OpenTrash(*held);
+    EXPECT_EQ(trash->location(), "/.Trash-1000");
+    files.MoveToTrash(*trash, *held, "f");
+    EXPECT_EQ(files.Contents("/.Trash-1000/info/f.trashinfo"), InfoText("srv/del/f"));
+    EXPECT_TRUE(files.EntryNames(c.empty).empty());
+  }
+}
+
 TEST_F(TrashTest, WithoutAHomeOnlyTheTrashOfTheMountServes) {
   files_.SetUser({1000, ""});
   files_.MakeFile("/srv/del/f");

@@ -16,15 +16,27 @@
  *                         ("fault CALL K"), in order
  *   DUPEZAP_FAULT_COUNTS  a file that gets, at exit, one line "CALL COUNT"
  *                         per call
+ *   DUPEZAP_STOP_SIGNAL   a signal number: writes to a pipe are passed on
+ *                         PIPE_BUF bytes at most (a short write, as a pipe
+ *                         may give), so that one waits only when the pipe
+ *                         is full; the first write that finds it full raises
+ *                         the signal just before it is passed on, as if it
+ *                         came between the program's last look at its stop
+ *                         requests and the write; logged as "signal N"
+ *   DUPEZAP_STOP_NONBLOCKING  when set, the program's standard output is
+ *                         made non-blocking as it starts
  * It is built without sanitizers: it must not come before their runtime. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -56,6 +68,8 @@ static int fail_errno;
 static int sticky;
 static int only_fd = -1;
 static int log_fd = -1;
+static int stop_signal;
+static int stop_signal_sent;
 static int set_up;
 
 static ssize_t (*real_write)(int, const void*, size_t);
@@ -128,6 +142,8 @@ static void SetUp(void) {
   sticky = getenv("DUPEZAP_FAULT_STICKY") != NULL;
   const char* fd = getenv("DUPEZAP_FAULT_FD");
   if (fd) only_fd = atoi(fd);
+  const char* stop = getenv("DUPEZAP_STOP_SIGNAL");
+  stop_signal = stop ? atoi(stop) : 0;
   const char* log = getenv("DUPEZAP_FAULT_LOG");
   if (log) log_fd = real_openat(AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   /* The log must not take a descriptor that the program expects closed. */
@@ -176,9 +192,32 @@ __attribute__((destructor)) static void WriteCounts(void) {
   close(fd);
 }
 
+__attribute__((constructor)) static void MakeOutputNonBlocking(void) {
+  if (!getenv("DUPEZAP_STOP_NONBLOCKING")) return;
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags != -1) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+}
+
+/* Cuts a write to a pipe to PIPE_BUF bytes and raises the stop signal, once,
+ * before a write that finds the pipe full. */
+static size_t StopBeforeFullWrite(int fd, size_t size) {
+  if (stop_signal <= 0) return size;
+  struct stat status;
+  if (real_fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return size;
+  if (size > PIPE_BUF) size = PIPE_BUF;
+  struct pollfd room = {fd, POLLOUT, 0};
+  if (stop_signal_sent || poll(&room, 1, 0) != 0) return size;
+  stop_signal_sent = 1;
+  char detail[16];
+  snprintf(detail, sizeof detail, "%d", stop_signal);
+  Log("signal", detail);
+  raise(stop_signal);
+  return size;
+}
+
 ssize_t write(int fd, const void* buffer, size_t size) {
   if (Fails(kWrite, fd)) return -1;
-  return real_write(fd, buffer, size);
+  return real_write(fd, buffer, StopBeforeFullWrite(fd, size));
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {

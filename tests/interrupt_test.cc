@@ -9,7 +9,8 @@
 // Runs that compare contents are broken into in the same way.
 // Then stop requests while the output takes nothing (a pipe nobody reads, a
 // terminal paused by Ctrl+S or never read): the run ends by the signal and
-// deletes nothing more; and signals ignored when the run starts (nohup, a
+// deletes nothing more, also when the request comes just before a write that
+// the output has no room for; and signals ignored when the run starts (nohup, a
 // background job of a script), which leave it to finish.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -324,12 +325,15 @@ std::string SystemCallOf(pid_t pid) {
   return word;
 }
 
-// Waits until the program waits in a write that does not end: seen twice in
-// a row a tenth of a second apart, with no duplicate deleted in between.
-// Gives what the deletion directory holds then; nothing when the program
-// ended, or was not held in a write within a minute.
+// Waits until the program waits for an output that does not take its bytes
+// (in a write, or in the poll that waits for the output to take them; a run
+// without questions waits for nothing else): seen twice in a row a tenth of
+// a second apart, with no duplicate deleted in between. Gives what the
+// deletion directory holds then; nothing when the program ended, or was not
+// held by its output within a minute.
 std::optional<std::set<std::string>> WaitUntilHeldInAWrite(pid_t pid, const TempTree& tree) {
   const std::string write_call = std::to_string(SYS_write);
+  const std::string poll_call = std::to_string(SYS_ppoll);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   std::set<std::string> before;
   bool seen = false;
@@ -337,8 +341,9 @@ std::optional<std::set<std::string>> WaitUntilHeldInAWrite(pid_t pid, const Temp
     const std::string call = SystemCallOf(pid);
     if (call.empty()) return std::nullopt;
     std::set<std::string> now = tree.Names("del");
-    if (call == write_call && seen && now == before) return now;
-    seen = call == write_call;
+    const bool waits = call == write_call || call == poll_call;
+    if (waits && seen && now == before) return now;
+    seen = waits;
     before = std::move(now);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -434,6 +439,75 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedCase{"UnreadHup", Output::kTerminalNotRead, SIGHUP},
                     BlockedCase{"UnreadInt", Output::kTerminalNotRead, SIGINT}),
     [](const testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
+
+struct LandedCase {
+  const char* name;
+  int signal_number;
+  bool non_blocking;  // the output's descriptor is non-blocking: the program waits in a poll
+};
+
+class StopLandsBeforeABlockingWrite : public testing::TestWithParam<LandedCase> {
+ protected:
+  static LoadedTree& Loaded() {
+    static LoadedTree loaded(kManyDuplicates);
+    return loaded;
+  }
+  void TearDown() override { Loaded().Refill(Loaded().Gone()); }
+};
+
+// The request comes after the program's last look at its stop requests,
+// just before the write that a pipe nobody reads has no room for: the run
+// ends by its signal all the same, with nothing deleted after it, and what
+// the pipe got holds each path once, each of them deleted.
+TEST_P(StopLandsBeforeABlockingWrite, EndsTheRunByItsSignalAndDeletesNothingMore) {
+  const auto [name, signal_number, non_blocking] = GetParam();
+  LoadedTree& loaded = Loaded();
+  const std::string log = loaded.tree().Path("stop.log");
+  unlink(log.c_str());
+  ChildSpec spec;
+  spec.binary = FAULT_BINARY;
+  spec.arguments = {"ref", "del", "/Y"};
+  spec.directory = loaded.tree().root();
+  spec.out = ChildSpec::Out::kPipe;
+  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
+                      {"DUPEZAP_FAULT_LOG", log},
+                      {"DUPEZAP_STOP_SIGNAL", std::to_string(signal_number)}};
+  if (non_blocking) spec.environment.emplace_back("DUPEZAP_STOP_NONBLOCKING", "1");
+  Child child(spec);
+  const bool ended = EndsWithinAMinute(child.pid());
+  EXPECT_TRUE(ended) << "the run waited for its output";
+  if (!ended) child.Signal(SIGKILL);
+  std::string out;
+  char buffer[65536];
+  for (ssize_t got; (got = read(child.output_pipe(), buffer, sizeof buffer)) != 0;) {
+    if (got > 0) out.append(buffer, static_cast<size_t>(got));
+  }
+  const ChildEnd end = child.Wait();
+  EXPECT_EQ(end.signal, signal_number);
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(log));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto landed =
+      std::find(lines.begin(), lines.end(), "signal " + std::to_string(signal_number));
+  ASSERT_NE(landed, lines.end()) << "no write found the pipe full";
+  for (auto line = landed; line != lines.end(); ++line) {
+    EXPECT_FALSE(line->starts_with("unlink ")) << "deleted after the stop: " << *line;
+  }
+  const std::set<std::string> gone = loaded.Gone();
+  const std::set<std::string> printed = PrintedPaths(out);
+  const std::string whole_lines = out.substr(0, out.rfind('\n') + 1);
+  size_t shown = 0;
+  for (size_t at = 0; (at = whole_lines.find("DEL\\", at)) != std::string::npos; at += 4) ++shown;
+  EXPECT_EQ(shown, printed.size()) << "a path was written twice";
+  for (const std::string& path : printed) EXPECT_TRUE(gone.contains(path)) << path;
+  loaded.ExpectUntouched(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopLandsBeforeABlockingWrite,
+    testing::Values(LandedCase{"Term", SIGTERM, false}, LandedCase{"Hup", SIGHUP, false},
+                    LandedCase{"Int", SIGINT, false}, LandedCase{"TermInAPoll", SIGTERM, true}),
+    [](const testing::TestParamInfo<LandedCase>& info) { return std::string(info.param.name); });
 
 // The program's process under a launcher: the launcher itself once it has
 // become the program (nohup), else its child (a shell's job).

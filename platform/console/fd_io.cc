@@ -1,6 +1,7 @@
 #include "platform/console/fd_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -27,78 +28,60 @@ constexpr auto kOutputGrace = std::chrono::milliseconds(500);
 // The longest single wait within that time.
 constexpr int kGraceStepMs = 20;
 
-// Waits until `fd` is ready for `events` (for descriptors opened
-// non-blocking); a break's signal ends the wait.
-void WaitReady(int fd, short events) {
-  struct pollfd ready = {fd, events, 0};
-  poll(&ready, 1, -1);
-}
-
 // The end of the output's grace, counted from the first call.
 Clock::time_point GraceEnd() {
   static const Clock::time_point end = Clock::now() + kOutputGrace;
   return end;
 }
 
-// Writes to a descriptor without ever waiting in the write itself: a pipe or
-// terminal through a descriptor of its own opened non-blocking on the same
-// file (setting O_NONBLOCK on `fd` would set it for every process that
-// shares it, the shell included), a socket with MSG_DONTWAIT, a file or disk
-// as it stands, since they take their bytes at once.
-class WriteWithoutWaiting {
- public:
-  explicit WriteWithoutWaiting(int fd) : fd_(fd) {
-    struct stat status;
-    if (fstat(fd, &status) != 0) return;
-    const int flags = fcntl(fd, F_GETFL);
-    if (S_ISSOCK(status.st_mode)) {
-      kind_ = Kind::kSocket;
-    } else if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode) ||
-               (flags != -1 && (flags & O_NONBLOCK) != 0)) {
-      kind_ = Kind::kAsItStands;
-    } else {
-      char path[32];
-      std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-      own_ = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      if (own_ >= 0) kind_ = Kind::kOwnDescriptor;
-    }
-  }
-  ~WriteWithoutWaiting() {
-    if (own_ >= 0) close(own_);
-  }
-  WriteWithoutWaiting(const WriteWithoutWaiting&) = delete;
-  WriteWithoutWaiting& operator=(const WriteWithoutWaiting&) = delete;
+}  // namespace
 
-  // Whether the output can be written without waiting at all; when it
-  // cannot, nothing is written to it.
-  bool usable() const { return kind_ != Kind::kNone; }
-  int fd() const { return own_ >= 0 ? own_ : fd_; }
-
-  // As write(2); EAGAIN when the output takes nothing now.
-  ssize_t Write(std::string_view bytes) const {
-    if (kind_ == Kind::kSocket) {
-      return send(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    }
-    return write(fd(), bytes.data(), bytes.size());
+OutputChannel::OutputChannel(int fd) : fd_(fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  int type = 0;
+  socklen_t size = sizeof type;
+  // A descriptor that cannot be written to fails its write as it stands.
+  if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) return;
+  if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0) {
+    kind_ = Kind::kSocket;
+    return;
   }
+  if (fcntl(fd, F_GETPIPE_SZ) == -1 && !isatty(fd)) return;
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  own_ = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  kind_ = own_ >= 0 ? Kind::kOwnDescriptor : Kind::kWaitFirst;
+}
 
- private:
-  enum class Kind { kNone, kAsItStands, kSocket, kOwnDescriptor };
-  int fd_;
-  int own_ = -1;
-  Kind kind_ = Kind::kNone;
-};
+OutputChannel::~OutputChannel() {
+  if (own_ >= 0) close(own_);
+}
+
+ssize_t OutputChannel::Write(std::string_view bytes, const BreaksHeld& held) const {
+  switch (kind_) {
+    case Kind::kFile: return held.LetIn([&] { return write(fd_, bytes.data(), bytes.size()); });
+    case Kind::kSocket: return send(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    case Kind::kOwnDescriptor: return write(own_, bytes.data(), bytes.size());
+    case Kind::kWaitFirst: break;
+  }
+  struct pollfd ready = {fd_, POLLOUT, 0};
+  if (held.Poll(&ready, 1, -1) < 0) return -1;
+  const std::size_t size = std::min<std::size_t>(bytes.size(), PIPE_BUF);
+  return held.LetIn([&] { return write(fd_, bytes.data(), size); });
+}
+
+namespace {
 
 // Writes what the output takes of `bytes` before the grace ends; gives how
 // many bytes went.
-std::size_t WriteWithinGrace(int fd, std::string_view bytes) {
+std::size_t WriteWithinGrace(const OutputChannel& output, const BreaksHeld& held,
+                             std::string_view bytes) {
   const Clock::time_point end = GraceEnd();
-  const WriteWithoutWaiting output(fd);
-  if (!output.usable()) return 0;
+  if (!output.waits_never()) return 0;
   std::size_t done = 0;
   bool stalled = false;  // the output said it was ready, then took nothing
   while (done < bytes.size()) {
-    const ssize_t written = output.Write(bytes.substr(done));
+    const ssize_t written = output.Write(bytes.substr(done), held);
     if (written > 0) {
       done += static_cast<std::size_t>(written);
       stalled = false;
@@ -106,15 +89,15 @@ std::size_t WriteWithinGrace(int fd, std::string_view bytes) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (NoteHangUp(fd)) break;
+      if (NoteHangUp(output.fd())) break;
       throw DosError(kDeviceFault);
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) break;
     const int wait = static_cast<int>(std::min<long>(left, kGraceStepMs));
-    struct pollfd ready = {output.fd(), POLLOUT, 0};
+    struct pollfd ready = {output.ready_fd(), POLLOUT, 0};
     // A terminal can say it is ready and still take nothing: then sleep.
-    poll(stalled ? nullptr : &ready, stalled ? 0 : 1, wait);
+    held.Poll(stalled ? nullptr : &ready, stalled ? 0 : 1, wait);
     stalled = true;
   }
   return done;
@@ -122,25 +105,34 @@ std::size_t WriteWithinGrace(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::size_t WriteUntilBreak(int fd, std::string_view bytes) {
+std::size_t WriteUntilBreak(const OutputChannel& output, std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const BreaksHeld held;
   std::size_t done = 0;
+  bool stalled = false;  // the output said it was ready, then took nothing
   while (done < bytes.size()) {
-    if (BreakNoticed()) return done + WriteWithinGrace(fd, bytes.substr(done));
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written >= 0) {
+    if (BreakNoticed()) return done + WriteWithinGrace(output, held, bytes.substr(done));
+    const ssize_t written = output.Write(bytes.substr(done), held);
+    if (written > 0) {
       done += static_cast<std::size_t>(written);
-    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      WaitReady(fd, POLLOUT);
+      stalled = false;
+    } else if (written == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      // The wait lets a break signal in, and ends on it. A terminal can say
+      // it is ready and still take nothing: then sleep a moment instead.
+      struct pollfd ready = {output.ready_fd(), POLLOUT, 0};
+      const int count =
+          held.Poll(stalled ? nullptr : &ready, stalled ? 0 : 1, stalled ? kGraceStepMs : -1);
+      stalled = count > 0;
     } else if (errno != EINTR) {
-      if (NoteHangUp(fd)) return done;
+      if (NoteHangUp(output.fd())) return done;
       throw DosError(kDeviceFault);
     }
   }
   return done;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  if (WriteUntilBreak(fd, bytes) == bytes.size()) return;
+void WriteAll(const OutputChannel& output, std::string_view bytes) {
+  if (WriteUntilBreak(output, bytes) == bytes.size()) return;
   CheckBreak();
   throw DosError(kDeviceFault);
 }

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ class PosixConsole : public Console {
   void ToOutput(const Text& text, bool line_end);
   void ShownToOutput(const std::string& shown);
   std::string AsTerminalShows(const std::string& shown);
+  const OutputChannel& ScreenOutput() const { return screen_output_ ? *screen_output_ : output_; }
   void ToScreen(const std::string& terminal_output);
   KeyDecoder MakeDecoder();
   void WritePending();
@@ -92,8 +94,10 @@ class PosixConsole : public Console {
 
   bool output_redirected_;
   bool input_redirected_;
+  OutputChannel output_{STDOUT_FILENO};
   int screen_fd_ = -1;
   bool screen_fd_owned_ = false;
+  std::optional<OutputChannel> screen_output_;  // the terminal's, when it is not the output
   bool resize_noted_ = false;
   // The screen shows something else than the line editor has it (the program
   // went on after a stop, or the window changed size) until it is shown anew.
@@ -119,6 +123,7 @@ PosixConsole::PosixConsole()
   } else {
     screen_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     screen_fd_owned_ = screen_fd_ >= 0;
+    if (screen_fd_owned_) screen_output_.emplace(screen_fd_);
   }
   if (screen_fd_ >= 0) {
     struct sigaction action = {};
@@ -176,7 +181,7 @@ void PosixConsole::ShownToOutput(const std::string& shown) {
     return;
   }
   const std::string displayed = AsTerminalShows(shown);
-  WriteAll(STDOUT_FILENO, charset_.Encoded(WithCarriageReturns(displayed)));
+  WriteAll(output_, charset_.Encoded(WithCarriageReturns(displayed)));
   screen_.Print(displayed);
 }
 
@@ -196,7 +201,7 @@ void PosixConsole::WritePending() {
   if (pending_.empty()) return;
   std::string bytes;
   bytes.swap(pending_);
-  const std::size_t written = WriteUntilBreak(STDOUT_FILENO, bytes);
+  const std::size_t written = WriteUntilBreak(output_, bytes);
   if (written == bytes.size()) return;
   pending_.assign(bytes, written);
   CheckBreak();
@@ -207,7 +212,7 @@ void PosixConsole::Flush() { WritePending(); }
 
 void PosixConsole::ToScreen(const std::string& terminal_output) {
   if (screen_fd_ >= 0 && !terminal_output.empty()) {
-    WriteAll(screen_fd_, charset_.Encoded(terminal_output));
+    WriteAll(ScreenOutput(), charset_.Encoded(terminal_output));
   }
 }
 
@@ -269,12 +274,12 @@ void PosixConsole::WriteLastResort(const Text& text) noexcept {
     bool written;
     if (output_redirected_) {
       pending_ += shown;
-      pending_.erase(0, WriteUntilBreak(STDOUT_FILENO, pending_));
+      pending_.erase(0, WriteUntilBreak(output_, pending_));
       written = pending_.empty();
     } else {
       const std::string displayed = AsTerminalShows(shown);
       const std::string bytes = charset_.Encoded(WithCarriageReturns(displayed));
-      written = WriteUntilBreak(STDOUT_FILENO, bytes) == bytes.size();
+      written = WriteUntilBreak(output_, bytes) == bytes.size();
       screen_.Print(displayed);
     }
     if (written) return;
@@ -282,7 +287,7 @@ void PosixConsole::WriteLastResort(const Text& text) noexcept {
     pending_.clear();  // the output failed: the error stream is left
   }
   try {
-    WriteUntilBreak(STDERR_FILENO, shown);
+    WriteUntilBreak(OutputChannel(STDERR_FILENO), shown);
   } catch (...) {
     // Nowhere left to report to.
   }

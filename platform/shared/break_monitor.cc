@@ -70,40 +70,29 @@ void CheckBreak() {
   throw BreakRequest(signal_number);
 }
 
-namespace {
+BreaksHeld::BreaksHeld() {
+  sigprocmask(SIG_SETMASK, nullptr, &outside_);
+  held_ = outside_;
+  for (int signal_number : kBreakSignals) sigaddset(&held_, signal_number);
+  sigaddset(&held_, SIGWINCH);
+  sigaddset(&held_, SIGCONT);
+  sigprocmask(SIG_SETMASK, &held_, nullptr);
+}
 
-// Holds the break signals, and those that can wake a wait, back for its life.
-class BreaksHeld {
- public:
-  BreaksHeld() {
-    sigset_t breaks;
-    sigemptyset(&breaks);
-    for (int signal_number : kBreakSignals) sigaddset(&breaks, signal_number);
-    sigaddset(&breaks, SIGWINCH);
-    sigaddset(&breaks, SIGCONT);
-    sigprocmask(SIG_BLOCK, &breaks, &outside_);
-  }
-  ~BreaksHeld() { sigprocmask(SIG_SETMASK, &outside_, nullptr); }
-  BreaksHeld(const BreaksHeld&) = delete;
-  BreaksHeld& operator=(const BreaksHeld&) = delete;
+BreaksHeld::~BreaksHeld() { sigprocmask(SIG_SETMASK, &outside_, nullptr); }
 
-  // The signal mask from before, which lets the break signals in.
-  const sigset_t* outside() const { return &outside_; }
-
- private:
-  sigset_t outside_;
-};
-
-}  // namespace
+int BreaksHeld::Poll(struct pollfd* fds, nfds_t count, int milliseconds) const {
+  const struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  return ppoll(fds, count, milliseconds < 0 ? nullptr : &limit, &outside_);
+}
 
 WaitEnd WaitForInputOrBreak(int fd, int milliseconds, bool (*woken)()) {
   BreaksHeld held;
   for (;;) {
     CheckBreak();
     if (woken != nullptr && woken()) return WaitEnd::kWoken;
-    struct timespec limit = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     struct pollfd ready = {fd, POLLIN, 0};
-    const int count = ppoll(&ready, 1, milliseconds < 0 ? nullptr : &limit, held.outside());
+    const int count = held.Poll(&ready, 1, milliseconds);
     if (count > 0) return WaitEnd::kInput;
     if (count == 0) return WaitEnd::kTimeOut;
     if (errno != EINTR) return WaitEnd::kInput;  // let the read report it

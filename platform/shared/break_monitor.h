@@ -3,6 +3,11 @@
 // at the program's check points, which throw BreakRequest.
 #pragma once
 
+#include <poll.h>
+#include <signal.h>
+
+#include <cerrno>
+
 // Records the break signals instead of letting them end the run, and ignores
 // SIGPIPE (a failed write is then reported as an error). The handlers do not
 // restart interrupted calls, so a blocked read, write or wait returns EINTR.
@@ -47,6 +52,39 @@ enum class WaitEnd {
 // handlers note (a new window size, a continue after a stop) then ends the
 // wait, however late in it the signal comes.
 WaitEnd WaitForInputOrBreak(int fd, int milliseconds, bool (*woken)() = nullptr);
+
+// Holds the break signals back for its life, and SIGWINCH and SIGCONT, whose
+// handlers note what can end a wait: one that comes between a look at what
+// they noted and a wait is then let in by the wait itself, not lost before it.
+class BreaksHeld {
+ public:
+  BreaksHeld();
+  ~BreaksHeld();
+  BreaksHeld(const BreaksHeld&) = delete;
+  BreaksHeld& operator=(const BreaksHeld&) = delete;
+
+  // poll(2) of `fds` for up to `milliseconds` (-1: without limit; no `fds`:
+  // a sleep), with the signals let in during the wait alone: one that comes
+  // ends it with EINTR.
+  int Poll(struct pollfd* fds, nfds_t count, int milliseconds) const;
+
+  // Gives what `call` gives, with the signals let in while it runs: for a
+  // call that a signal must interrupt and that waits only when something is
+  // amiss, such as a write to a file.
+  template <typename Call>
+  auto LetIn(Call call) const {
+    sigprocmask(SIG_SETMASK, &outside_, nullptr);
+    const auto result = call();
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &held_, nullptr);
+    errno = error;
+    return result;
+  }
+
+ private:
+  sigset_t outside_;  // the mask from before, which lets the signals in
+  sigset_t held_;
+};
 
 // Discards the keys typed ahead at the keyboard, when it is a terminal and
 // the program runs in its foreground.

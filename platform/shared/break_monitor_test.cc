@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -50,6 +51,22 @@ TEST(BreakMonitor, WaitForInputEndsOnABreak) {
   EXPECT_EQ(WaitForInputOrBreak(fds[0], 5000), WaitEnd::kInput);
   close(fds[0]);
   close(fds[1]);
+}
+
+// A break signal that comes while the signals are held is recorded only
+// when a wait lets it in, and ends that wait.
+TEST(BreakMonitor, HeldBreakSignalIsLetInByTheWait) {
+  InstallBreakMonitor();
+  {
+    const BreaksHeld held;
+    raise(SIGTERM);
+    EXPECT_EQ(PendingBreak(), 0);
+    errno = 0;
+    EXPECT_EQ(held.Poll(nullptr, 0, 5000), -1);
+    EXPECT_EQ(errno, EINTR);
+    EXPECT_EQ(PendingBreak(), SIGTERM);
+  }
+  EXPECT_THROW(CheckBreak(), BreakRequest);
 }
 
 volatile sig_atomic_t window_changed = 0;

@@ -35,6 +35,7 @@
 
 #include "tests/binary_runner.h"
 #include "tests/child_process.h"
+#include "tests/ordinary_user.h"
 #include "tests/pty_session.h"
 #include "tests/temp_tree.h"
 
@@ -366,7 +367,10 @@ bool EndsWithinAMinute(pid_t pid) {
 // More duplicates than a pipe's or a terminal's buffer takes the paths of.
 constexpr int kManyDuplicates = 20000;
 
-enum class Output { kPipeNotRead, kTerminalPaused, kTerminalNotRead };
+// A pipe of another user (the run's own user is not the pipe's) cannot be
+// opened anew by the run, which then waits for it without a descriptor of
+// its own.
+enum class Output { kPipeNotRead, kPipeOfAnotherUser, kTerminalPaused, kTerminalNotRead };
 
 struct BlockedCase {
   const char* name;
@@ -390,12 +394,17 @@ TEST_P(StopWhileOutputBlocked, EndsTheRunByItsSignalAndDeletesNothingMore) {
   const auto [name, output, signal_number] = GetParam();
   LoadedTree& loaded = Loaded();
   const std::vector<std::string> arguments = {"ref", "del", "/Y"};
-  if (output == Output::kPipeNotRead) {
+  if (output == Output::kPipeNotRead || output == Output::kPipeOfAnotherUser) {
     ChildSpec spec;
     spec.binary = DupezapPath();
     spec.arguments = arguments;
     spec.directory = loaded.tree().root();
     spec.out = ChildSpec::Out::kPipe;
+    if (output == Output::kPipeOfAnotherUser) {
+      const OrdinaryUser user = TheOrdinaryUser();
+      ASSERT_EQ(chown(loaded.tree().Path("del").c_str(), user.uid, user.gid), 0);
+      spec.as_ordinary_user = true;
+    }
     Child child(spec);
     const std::optional<std::set<std::string>> left =
         WaitUntilHeldInAWrite(child.pid(), loaded.tree());
@@ -432,6 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlockedCase{"PipeTerm", Output::kPipeNotRead, SIGTERM},
                     BlockedCase{"PipeHup", Output::kPipeNotRead, SIGHUP},
                     BlockedCase{"PipeInt", Output::kPipeNotRead, SIGINT},
+                    BlockedCase{"OtherUsersPipeTerm", Output::kPipeOfAnotherUser, SIGTERM},
                     BlockedCase{"PausedTerm", Output::kTerminalPaused, SIGTERM},
                     BlockedCase{"PausedHup", Output::kTerminalPaused, SIGHUP},
                     BlockedCase{"PausedInt", Output::kTerminalPaused, SIGINT},

@@ -387,6 +387,43 @@ TEST(TrashFallbackTest, WithoutRenameWithoutReplacingAHardLinkMovesTheVeryFile) 
       << ReadFile(tree.Path("counts"));
 }
 
+// Between the link and the removal of the old name, another program puts
+// another file under that name: that file stays where it is, untouched,
+// and the one linked is in the trash with its info file, as if it had been
+// renamed just before the other took its name.
+TEST(TrashFallbackTest, AFileSwappedInBetweenTheLinkAndTheRemovalStays) {
+  TempTree tree;
+  tree.MakeDir("ref");
+  tree.MakeDir("del");
+  tree.MakeDir("data");
+  tree.Write("ref/a");
+  tree.Write("del/a", "checked");
+  tree.Write("other", "swapped in");
+  ChildSpec spec;
+  spec.binary = FAULT_BINARY;
+  spec.arguments = {"ref", "del", "/Y", "--trash"};
+  spec.directory = tree.root();
+  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
+                      {"DUPEZAP_FAULT_CALL", "renameat2"},
+                      {"DUPEZAP_FAULT_AT", "1"},
+                      {"DUPEZAP_FAULT_STICKY", "1"},
+                      {"DUPEZAP_FAULT_ERRNO", "22"},  // EINVAL
+                      {"DUPEZAP_FAULT_SWAP", tree.Path("other")},
+                      {"DUPEZAP_FAULT_LOG", tree.Path("log")},
+                      {"XDG_DATA_HOME", tree.Path("data")}};
+  spec.output_file = tree.Path("out");
+  const ChildEnd end = RunChild(spec);
+  const std::string out = ReadFile(tree.Path("out"));
+  ASSERT_NE(ReadFile(tree.Path("log")).find("swap a\n"), std::string::npos)
+      << ReadFile(tree.Path("log"));
+  EXPECT_EQ(end.exit_code, 0) << out;
+  EXPECT_TRUE(out.ends_with("       1 fichier(s) mis à la corbeille.\n")) << out;
+  EXPECT_EQ(ReadFile(tree.Path("del/a")), "swapped in");
+  EXPECT_FALSE(tree.Exists("other"));
+  EXPECT_EQ(ReadFile(tree.Path("data/Trash/files/a")), "checked");
+  EXPECT_TRUE(tree.Exists("data/Trash/info/a.trashinfo"));
+}
+
 // A run with --trash whose system calls fail in turn (the trash's own
 // included: the info file's opening and writing, the rename, the removal
 // of an info file whose rename failed): it ends through the fatal line (or,

@@ -25,6 +25,9 @@
  *                         requests and the write; logged as "signal N"
  *   DUPEZAP_STOP_NONBLOCKING  when set, the program's standard output is
  *                         made non-blocking as it starts
+ *   DUPEZAP_FAULT_SWAP    a file that, right after the first linkat that
+ *                         succeeds, is renamed over the name just linked
+ *                         from, as another program swapping files would
  * It is built without sanitizers: it must not come before their runtime. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -71,6 +74,7 @@ static int log_fd = -1;
 static int stop_signal;
 static int stop_signal_sent;
 static int set_up;
+static const char* swap_in;
 
 static ssize_t (*real_write)(int, const void*, size_t);
 static ssize_t (*real_read)(int, void*, size_t);
@@ -144,6 +148,7 @@ static void SetUp(void) {
   if (fd) only_fd = atoi(fd);
   const char* stop = getenv("DUPEZAP_STOP_SIGNAL");
   stop_signal = stop ? atoi(stop) : 0;
+  swap_in = getenv("DUPEZAP_FAULT_SWAP");
   const char* log = getenv("DUPEZAP_FAULT_LOG");
   if (log) log_fd = real_openat(AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   /* The log must not take a descriptor that the program expects closed. */
@@ -282,5 +287,12 @@ int renameat2(int from, const char* old_name, int to, const char* new_name, unsi
 
 int linkat(int from, const char* old_name, int to, const char* new_name, int flags) {
   if (Fails(kLinkat, -1)) return -1;
-  return real_linkat(from, old_name, to, new_name, flags);
+  const int result = real_linkat(from, old_name, to, new_name, flags);
+  if (result == 0 && swap_in) {
+    const int saved = errno;
+    if (real_renameat2(AT_FDCWD, swap_in, from, old_name, 0) == 0) Log("swap", old_name);
+    swap_in = NULL;
+    errno = saved;
+  }
+  return result;
 }

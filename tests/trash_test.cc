@@ -418,6 +418,23 @@ TEST_F(TrashTest, AHomeTrashOfAnotherUserIsLeftAlone) {
   }
 }
 
+// A deletion directory that the user may not change refuses the move: the
+// fatal line names it, not the trash, which would have taken the file.
+TEST_F(TrashTest, ADeletionDirectoryThatRefusesTheMoveIsNamed) {
+  MakeDuplicates("del", {"a.txt"});
+  tree_.GiveToOrdinaryUser();
+  ASSERT_EQ(chmod(tree_.Path("del").c_str(), 0555), 0);
+  const BinaryRun run = RunDupezap(
+      {"ref", "del", "/Y", "--trash"},
+      {.directory = tree_.root(), .as_ordinary_user = true, .environment = environment_});
+  ASSERT_EQ(chmod(tree_.Path("del").c_str(), 0755), 0);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, kBanner + "ERREUR FATALE: Mise à la corbeille impossible (accès refusé) - " +
+                         root_ + "/del.\n");
+  EXPECT_EQ(tree_.Names("del"), (std::set<std::string>{"a.txt", "garde.txt"}));
+  EXPECT_TRUE(tree_.Names("data/Trash/info").empty());
+}
+
 TEST_F(TrashTest, AReadOnlyMountEndsTheRunAndKeepsTheFile) {
   tree_.MakeDir("mnt");
   const MountPoint mount = MountPoint::Tmpfs(root_ + "/mnt");

@@ -43,7 +43,8 @@ class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSy
     host_->MakeSymlink(path, target);
   }
   void MakeSpecialFile(const std::string& path) { host_->MakeSpecialFile(path); }
-  // A read-only file has its owner-write bit clear.
+  // A read-only file has its owner-write bit clear; so has a directory in
+  // which nothing may be made, removed or moved.
   void SetReadOnly(const std::string& path, bool read_only = true) {
     host_->SetOwnerWritable(path, !read_only);
   }

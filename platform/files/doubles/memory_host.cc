@@ -247,6 +247,7 @@ class MemoryDirectory : public HostDirectory {
     if (found == node_->entries.end()) return ENOENT;
     if (found->second.second->type == HostFileType::kDirectory) return EISDIR;
     if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
+    if (!node_->owner_writable) return EACCES;
     name_stays = found->second.second->keep_when_removed;
     if (name_stays) return 0;
     node_->order.erase(found->second.first);
@@ -292,12 +293,19 @@ class MemoryDirectory : public HostDirectory {
     if (found == node_->entries.end()) return ENOENT;
     if (into->device != node_->device) return EXDEV;
     if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
+    if (!node_->owner_writable || !into->owner_writable) return EACCES;
     if (into->entries.contains(std::string(new_name))) return EEXIST;
     std::shared_ptr<Node> moved = found->second.second;
     node_->order.erase(found->second.first);
     node_->entries.erase(found);
     Attach(into, std::string(new_name), std::move(moved));
     return 0;
+  }
+
+  int CheckWritable() override {
+    if (const int error = host_.Call(HostOperation::kCheckWritable)) return error;
+    if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
+    return node_->owner_writable ? 0 : EACCES;
   }
 
   int Path(std::string& out) override {
@@ -344,6 +352,7 @@ class MemoryDirectory : public HostDirectory {
 
   int AddEntry(std::string_view name, HostFileType type, std::string_view contents) {
     if (host_.IsReadOnlyDevice(node_->device)) return EROFS;
+    if (!node_->owner_writable) return EACCES;
     if (node_->entries.contains(std::string(name))) return EEXIST;
     auto node = std::make_shared<Node>();
     node->type = type;

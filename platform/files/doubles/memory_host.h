@@ -27,6 +27,7 @@ enum class HostOperation {
   kCreateFile,
   kMoveEntry,
   kPath,
+  kCheckWritable,
 };
 
 class MemoryHost : public Host {
@@ -44,6 +45,9 @@ class MemoryHost : public Host {
   void MakeSymlink(const std::string& path, const std::string& target);
   // An entry that is neither file, directory nor link (a device, a pipe).
   void MakeSpecialFile(const std::string& path);
+  // A file without its owner's write permission is read-only; in a
+  // directory without it no entry is made, removed or moved in or out
+  // (EACCES).
   void SetOwnerWritable(const std::string& path, bool writable);
   // Takes an entry out of its directory, as if another program moved it
   // away: a directory keeps all it holds, which a handle still open on it

@@ -114,8 +114,16 @@ class HostDirectory {
 
   // Gives entry `name` the name `new_name` in directory `to`, on the same
   // file system, in one step: never a copy, never over an existing entry
-  // (EEXIST), and another file system gives EXDEV.
+  // (EEXIST), and another file system gives EXDEV. Where the file system
+  // has no such step, the file is linked under `new_name` and then loses
+  // `name`, but only while `name` is still that file: another file that
+  // takes the name in between stays, and the move is done all the same.
   virtual int MoveEntry(std::string_view name, HostDirectory& to, std::string_view new_name) = 0;
+
+  // Whether the user that the program runs for may make and remove entries
+  // here, as the directory's permissions say: 0, or the errno that such a
+  // change would meet (EACCES, EROFS).
+  virtual int CheckWritable() = 0;
 
   // The absolute host path of this directory as it stands now.
   virtual int Path(std::string& out) = 0;

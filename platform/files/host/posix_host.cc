@@ -361,7 +361,8 @@ class PosixDirectory : public HostDirectory {
 
   // renameat2 with RENAME_NOREPLACE where the file system takes it; where it
   // does not (NFS, some FUSE file systems: EINVAL), a hard link made under
-  // the new name (which never replaces either) and the old name removed.
+  // the new name (which never replaces either) and the old name removed,
+  // once it is seen to be still the file linked.
   int MoveEntry(std::string_view name, HostDirectory& to, std::string_view new_name) override {
     const int to_fd = static_cast<PosixDirectory&>(to).fd_.get();
     const CName from(name);
@@ -369,12 +370,30 @@ class PosixDirectory : public HostDirectory {
     if (renameat2(fd_.get(), from.get(), to_fd, into.get(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     if (linkat(fd_.get(), from.get(), to_fd, into.get(), 0) != 0) return errno;
+    // Another program may have put another file under the old name since
+    // the link: that file is none of the move's and stays. The one linked
+    // is in the trash then, as if it had been renamed just before.
+    struct stat linked;
+    if (fstatat(to_fd, into.get(), &linked, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    struct stat standing;
+    if (fstatat(fd_.get(), from.get(), &standing, AT_SYMLINK_NOFOLLOW) != 0) {
+      const int error = errno;
+      // Nothing there, or the new name is the file's only one left.
+      if (error == ENOENT || linked.st_nlink == 1) return 0;
+      unlinkat(to_fd, into.get(), 0);  // the file keeps its first name
+      return error;
+    }
+    if (standing.st_dev != linked.st_dev || standing.st_ino != linked.st_ino) return 0;
     if (unlinkat(fd_.get(), from.get(), 0) != 0) {
       const int error = errno;
       unlinkat(to_fd, into.get(), 0);  // the file keeps its first name
       return error;
     }
     return 0;
+  }
+
+  int CheckWritable() override {
+    return faccessat(fd_.get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
   }
 
   // The kernel's path of the descriptor, taken only when that path leads

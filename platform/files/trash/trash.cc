@@ -232,6 +232,20 @@ std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t 
   ThrowTrashFailure("répertoire d'un autre utilisateur", location);
 }
 
+// What refused a move for lack of rights, as the fatal line names it: the
+// deletion directory, when the user may not change it (or it has the
+// sticky bit, which keeps others' files in it), or else the trash.
+Text RefusingPlace(int error, HostTrash& trash, ResolvedDirectory& directory) {
+  if (error != EACCES && error != EPERM) return trash.location();
+  HostDirectory& host = directory.host();
+  HostDirectoryStatus status;
+  const bool refuses =
+      host.CheckWritable() != 0 || (error == EPERM && host.Describe(status) == 0 && status.sticky);
+  std::string path;
+  if (!refuses || host.Path(path) != 0) return trash.location();
+  return path;
+}
+
 }  // namespace
 
 std::shared_ptr<HostTrash> OpenTrashFor(Host& host, ResolvedDirectory& directory) {
@@ -280,6 +294,6 @@ void MoveIntoTrash(Host& host, HostTrash& trash, ResolvedDirectory& directory,
     trash.info().RemoveEntry(info_name, info_stays);
     if (move_error == EEXIST) continue;
     if (move_error == ENOENT) throw DosError(kFileNotFound);
-    ThrowTrashError(move_error, trash.location());
+    ThrowTrashError(move_error, RefusingPlace(move_error, trash, directory));
   }
 }

@@ -226,6 +226,19 @@ TEST_F(TrashTest, AFailedStepLeavesTheFileAndNoInfoFile) {
   }
 }
 
+// A move refused for lack of rights names what refused it: the deletion
+// directory, when the user may not change it, or else the trash.
+TEST_F(TrashTest, AMoveRefusedNamesTheDirectoryThatRefusedIt) {
+  files_.MakeFile("/srv/del/f");
+  files_.MakeDirectory(std::string(kHomeTrash) + "/files");
+  files_.SetReadOnly("/srv/del");
+  EXPECT_EQ(FailedTrash("/srv/del", "f", kHomeTrash), "(accès refusé) - /srv/del");
+  files_.SetReadOnly("/srv/del", false);
+  files_.SetReadOnly(std::string(kHomeTrash) + "/files");
+  EXPECT_EQ(FailedTrash("/srv/del", "f", kHomeTrash),
+            "(accès refusé) - " + std::string(kHomeTrash));
+}
+
 TEST_F(TrashTest, AFileGoneBeforeItsMoveIsNotFoundAndLeavesNoInfoFile) {
   files_.MakeFile("/srv/del/f");
   std::shared_ptr<HeldDirectory> held = Hold("/srv/del");

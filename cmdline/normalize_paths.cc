@@ -111,7 +111,10 @@ void HoldReference(RunContext& run) {
         run.files.List(run.reference, ListedNamesOf(state.TypedRefPattern));
     ReadReferenceListing(run.references, *listing);
   }
-  if (!run.reference || run.references.NameCache.size() == 0) {
+  // A tree's reference may hold its files in subdirectories alone: with
+  // --recursive only the directory itself must stand.
+  const bool lists_nothing = !run.options.recursive && run.references.NameCache.size() == 0;
+  if (!run.reference || lists_nothing) {
     ShowMessage(run.console, "Erreur: chemin introuvable - " + state.RefPattern);
   }
 }

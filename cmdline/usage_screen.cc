@@ -49,6 +49,7 @@ const std::vector<Text>& HostOptionLines() {
       "",
       "Options de l'hôte :",
       Column("/L", "Montre les doublons sans rien effacer."),
+      Column("--recursive", Tr("Descend aussi dans les sous-répertoires de même nom.")),
       Column("--same-content", "Ne prend que les doublons au contenu identique."),
       Column("--trash", "Met les doublons à la corbeille."),
       Column("--version", "Affiche la version."),

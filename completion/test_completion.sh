@@ -97,13 +97,15 @@ run_mode() {
     expect "deletion: from the parent directory" \
         "../$(basename "$tree")" ref/ "../$(basename "$tree")"
     expect "options: the host's options and -h" \
-        "--help${nl}--same-content${nl}--trash${nl}--version${nl}-h" -
+        "--help${nl}--recursive${nl}--same-content${nl}--trash${nl}--version${nl}-h" -
     expect "options: --version" \
         "--version" --v
     expect "options: at the second place, without -h" \
-        "--help${nl}--same-content${nl}--trash${nl}--version" ref/ -
+        "--help${nl}--recursive${nl}--same-content${nl}--trash${nl}--version" ref/ -
     expect "options: after the words" \
         "--same-content" ref/ del/ /Y --s
+    expect "options: --recursive" \
+        "--recursive" --r
     expect "options: fill no place" \
         "/L${nl}/Y" --same-content ref/ --trash del/ ""
     expect "options: the deletion directory after one" \

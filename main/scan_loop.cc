@@ -8,6 +8,7 @@
 #include "dupes/name_list.h"
 #include "dupes/reference_names.h"
 #include "main/confirmation_prompt.h"
+#include "main/tree_walk.h"
 #include "platform/files/dos_rules/dos_path.h"
 
 namespace {
@@ -40,9 +41,17 @@ void SettleEntry(RunContext& run, std::string_view bare_name) {
 
 }  // namespace
 
-void ScanDeletionDirectory(RunContext& run) {
+void SettleFiles(RunContext& run) {
   NameList names;
   ReadDeletionListing(run, names);
   NameList::Cursor cursor(names);
   for (std::string_view name; cursor.Next(name);) SettleEntry(run, name);
+}
+
+void ScanDeletionDirectory(RunContext& run) {
+  if (run.options.recursive && run.deletion) {
+    WalkTrees(run);
+  } else {
+    SettleFiles(run);
+  }
 }

@@ -27,5 +27,6 @@ int PrintSummary(RunContext& run) {
                           " fichier(s) non comparé(s).");
   }
   // As rm, a run that could not do all it was asked ends with 1.
-  return state.ErrorCount > 0 || state.UncomparedCount > 0 ? kExitFailure : kExitSuccess;
+  const bool failed = state.ErrorCount > 0 || state.UncomparedCount > 0 || state.UnwalkedCount > 0;
+  return failed ? kExitFailure : kExitSuccess;
 }

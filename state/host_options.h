@@ -8,4 +8,8 @@ struct HostOptions {
   bool same_content = false;
   // --trash: duplicates go to the trash instead of being deleted for good.
   bool trash = false;
+  // --recursive: the subdirectories of the deletion directory too, each
+  // paired with the reference's subdirectory of the same name, at every
+  // depth.
+  bool recursive = false;
 };

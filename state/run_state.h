@@ -24,6 +24,7 @@ struct RunState {
   int64_t ListedCount = 0;          // duplicates shown by a list-only run
   int64_t DifferentCount = 0;       // kept: contents not those of the reference copy
   int64_t UncomparedCount = 0;      // kept: contents that could not be read
+  int64_t UnwalkedCount = 0;        // subdirectories left unread or unlocked
   Text Answer;                      // the answer's first character, or a blank
 };
 

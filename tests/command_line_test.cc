@@ -29,6 +29,7 @@ const char kHostOptions[] =
     "\n"
     "Options de l'hôte :\n"
     "  /L                       Montre les doublons sans rien effacer.\n"
+    "  --recursive              Descend aussi dans les sous-répertoires de même nom.\n"
     "  --same-content           Ne prend que les doublons au contenu identique.\n"
     "  --trash                  Met les doublons à la corbeille.\n"
     "  --version                Affiche la version.\n"

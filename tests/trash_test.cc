@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -193,6 +194,30 @@ TEST_F(TrashTest, WithoutAskingEachDuplicateGoesToTheHomeTrashAndIsShown) {
                 .find("\nPath=" + root_ + "/del/%E9t%E9.txt\n"),
             std::string::npos);
   ExpectTrashedAndRestorable("del", root_ + "/data/Trash", kNames, before, after);
+}
+
+// From a subdirectory of a tree, a file goes to the trash with the whole
+// of its original path, which trash-restore puts it back to.
+TEST_F(TrashTest, WithRecursiveAFileOfASubdirectoryKeepsItsFullPath) {
+  const std::vector<std::string> names = {"a.txt", "b.txt"};
+  tree_.MakeDir("ref/2024");
+  tree_.MakeDir("del");
+  tree_.MakeDir("del/2024");
+  for (const std::string& name : names) {
+    tree_.Write("ref/2024/" + name, "ref " + name);
+    tree_.Write("del/2024/" + name, "copy of " + name);
+  }
+  tree_.Write("del/2024/garde.txt", "no duplicate");
+  const std::string before = LocalNow();
+  const BinaryRun run = Run({"--recursive", "--trash", "ref", "del", "/Y"});
+  const std::string after = LocalNow();
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_TRUE(run.out.starts_with(kBanner)) << run.out;
+  std::vector<std::string> lines = Lines(run.out.substr(kBanner.size()));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"       2 fichier(s) mis à la corbeille.",
+                                             "DEL\\2024\\a.txt", "DEL\\2024\\b.txt"}));
+  ExpectTrashedAndRestorable("del/2024", root_ + "/data/Trash", names, before, after);
 }
 
 TEST_F(TrashTest, TheQuestionAsksToTrashAndTheAnswersSettleAsForADeletion) {

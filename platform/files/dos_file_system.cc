@@ -6,6 +6,7 @@
 #include "platform/files/dos_rules/host_name.h"
 #include "platform/files/host/read_entries.h"
 #include "platform/files/resolved_directory.h"
+#include "platform/files/subdirectory_listing.h"
 #include "platform/files/trash/trash.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
@@ -141,6 +142,56 @@ bool DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
   if (name_stays) return false;
   if (listing_) listing_->NoteRemoved(directory.identity(), name);
   return true;
+}
+
+OpenedSubdirectory DosFileSystem::OpenSubdirectory(HeldDirectory& parent, std::string_view name,
+                                                   bool same_mount) {
+  CheckBreak();  // every service call is a check point for a break
+  OpenedSubdirectory opened;
+  if (!IsVisibleName(name)) return opened;
+  std::unique_ptr<HostDirectory> handle;
+  const int error = Resolved(parent).host().OpenSubdirectory(name, same_mount, handle);
+  if (error == ENOENT || error == ENOTDIR) return opened;
+  if (error == EXDEV) {
+    opened.outcome = SubdirectoryOutcome::kOtherMount;
+    return opened;
+  }
+  if (error == EACCES || error == EPERM) {
+    opened.outcome = SubdirectoryOutcome::kUnreadable;
+    return opened;
+  }
+  ThrowOnHostError(error, ListingErrorNumber);
+  FileIdentity identity;
+  ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
+  opened.outcome = SubdirectoryOutcome::kOpened;
+  opened.directory = std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+  return opened;
+}
+
+std::shared_ptr<HeldDirectory> DosFileSystem::OpenParent(HeldDirectory& child) {
+  CheckBreak();  // every service call is a check point for a break
+  std::unique_ptr<HostDirectory> handle;
+  const int error = Resolved(child).host().OpenDirectory("..", handle);
+  if (error == ENOENT || error == ENOTDIR) return nullptr;
+  ThrowOnHostError(error, ListingErrorNumber);
+  FileIdentity identity;
+  ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
+  return std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+}
+
+LockOutcome DosFileSystem::LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) {
+  CheckBreak();  // every service call is a check point for a break
+  const int error = Resolved(directory).host().Lock(lock == DirectoryLock::kExclusive);
+  if (error == EWOULDBLOCK) return LockOutcome::kHeld;
+  if (error == EACCES || error == EPERM) return LockOutcome::kUnreadable;
+  ThrowOnHostError(error, ListingErrorNumber);
+  return LockOutcome::kLocked;
+}
+
+std::unique_ptr<Listing> DosFileSystem::ListSubdirectories(
+    const std::shared_ptr<HeldDirectory>& directory) {
+  return std::make_unique<SubdirectoryListing>(
+      std::static_pointer_cast<ResolvedDirectory>(directory));
 }
 
 std::shared_ptr<HeldTrash> DosFileSystem::OpenTrash(HeldDirectory& directory) {

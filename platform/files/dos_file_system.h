@@ -25,6 +25,12 @@ class DosFileSystem : public FileSystem {
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
+  OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
+                                      bool same_mount) override;
+  std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override;
+  LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override;
+  std::unique_ptr<Listing> ListSubdirectories(
+      const std::shared_ptr<HeldDirectory>& directory) override;
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;
   void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 

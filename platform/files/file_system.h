@@ -79,6 +79,28 @@ struct OpenedFile {
 
 enum class DirectoryLock { kShared, kExclusive };
 
+// What opening a subdirectory of a held directory found.
+enum class SubdirectoryOutcome {
+  kOpened,
+  kNone,        // no directory of exactly that name now: nothing, a link
+                // (never followed), anything but a directory, a hidden name
+  kOtherMount,  // a directory on another mount than its parent, where one on
+                // the same mount was asked for
+  kUnreadable,  // the host refuses to open it (permissions)
+};
+
+struct OpenedSubdirectory {
+  SubdirectoryOutcome outcome = SubdirectoryOutcome::kNone;
+  std::shared_ptr<HeldDirectory> directory;  // once opened
+};
+
+// What locking an entered directory found.
+enum class LockOutcome {
+  kLocked,
+  kHeld,        // another holder's lock stands in the way
+  kUnreadable,  // the host refuses to read the directory (permissions)
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -151,6 +173,30 @@ class FileSystem {
   // Takes an advisory lock on `directory` for as long as it is held, without
   // waiting: false when another holder's lock stands in the way.
   virtual bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
+
+  // Opens the subdirectory `name` of `parent` by the held parent and the
+  // name's own bytes, never through a link, and holds it like HoldDirectory's
+  // directories; with `same_mount`, only one on the mount of `parent` (a
+  // mount point, a bind mount's included, is kOtherMount). Other host
+  // failures: DosError as a listing's.
+  virtual OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
+                                              bool same_mount) = 0;
+
+  // The directory that holds `child` now (its ".."), held like the others;
+  // nullptr when there is none to open any more. Host failures: DosError as
+  // a listing's.
+  virtual std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) = 0;
+
+  // The lock of LockDirectory on a directory that OpenSubdirectory gave, with
+  // a directory that cannot be read told apart from a failure.
+  virtual LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
+
+  // A listing of its own, as List's, of the visible names in `directory`
+  // that may be subdirectories: every entry that the host gives as a
+  // directory, or without a type; never a link. OpenSubdirectory tells which
+  // are.
+  virtual std::unique_ptr<Listing> ListSubdirectories(
+      const std::shared_ptr<HeldDirectory>& directory) = 0;
 
   // Finds the trash for the files of `directory`, on their own file system, and
   // makes what is missing of it: the home trash ($XDG_DATA_HOME/Trash, or

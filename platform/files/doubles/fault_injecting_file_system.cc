@@ -35,6 +35,21 @@ class CountedListing : public Listing {
   bool started_ = false;
 };
 
+class CountedSubdirectoryListing : public Listing {
+ public:
+  CountedSubdirectoryListing(std::unique_ptr<Listing> inner, FileServiceFaults& faults)
+      : inner_(std::move(inner)), faults_(faults) {}
+
+  std::optional<Text> Next() override {
+    faults_.Enter(FileServiceCall::kListSubdirectories);
+    return inner_->Next();
+  }
+
+ private:
+  std::unique_ptr<Listing> inner_;
+  FileServiceFaults& faults_;
+};
+
 }  // namespace
 
 std::shared_ptr<HeldDirectory> FaultInjectingFileSystem::HoldDirectory(const Text& pattern) {
@@ -81,6 +96,30 @@ OpenedFile FaultInjectingFileSystem::OpenForReading(HeldDirectory& directory,
     opened.reader = std::make_unique<CountedReader>(std::move(opened.reader), faults_);
   }
   return opened;
+}
+
+OpenedSubdirectory FaultInjectingFileSystem::OpenSubdirectory(HeldDirectory& parent,
+                                                              std::string_view name,
+                                                              bool same_mount) {
+  faults_.Enter(FileServiceCall::kOpenSubdirectory);
+  return ForwardingFileSystem::OpenSubdirectory(parent, name, same_mount);
+}
+
+std::shared_ptr<HeldDirectory> FaultInjectingFileSystem::OpenParent(HeldDirectory& child) {
+  faults_.Enter(FileServiceCall::kOpenParent);
+  return ForwardingFileSystem::OpenParent(child);
+}
+
+LockOutcome FaultInjectingFileSystem::LockSubdirectory(HeldDirectory& directory,
+                                                       DirectoryLock lock) {
+  faults_.Enter(FileServiceCall::kLockSubdirectory);
+  return ForwardingFileSystem::LockSubdirectory(directory, lock);
+}
+
+std::unique_ptr<Listing> FaultInjectingFileSystem::ListSubdirectories(
+    const std::shared_ptr<HeldDirectory>& directory) {
+  return std::make_unique<CountedSubdirectoryListing>(
+      ForwardingFileSystem::ListSubdirectories(directory), faults_);
 }
 
 std::shared_ptr<HeldTrash> FaultInjectingFileSystem::OpenTrash(HeldDirectory& directory) {

@@ -35,6 +35,13 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   // The reader it gives counts its reads and fails the chosen ones.
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
+  OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
+                                      bool same_mount) override;
+  std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override;
+  LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override;
+  // The listing it gives counts each Next as a kListSubdirectories call.
+  std::unique_ptr<Listing> ListSubdirectories(
+      const std::shared_ptr<HeldDirectory>& directory) override;
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;
   void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 

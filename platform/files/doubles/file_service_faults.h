@@ -18,7 +18,11 @@ enum class FileServiceCall {
   kOpenForReading,
   kReadFile,  // each Read of a file that OpenForReading opened
   kOpenTrash,
-  kMoveToTrash
+  kMoveToTrash,
+  kOpenSubdirectory,
+  kOpenParent,
+  kLockSubdirectory,
+  kListSubdirectories,  // each Next of a listing of subdirectories
 };
 
 class FileServiceFaults {

@@ -35,6 +35,20 @@ class ForwardingFileSystem : public FileSystem {
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override {
     return inner_.LockDirectory(directory, lock);
   }
+  OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
+                                      bool same_mount) override {
+    return inner_.OpenSubdirectory(parent, name, same_mount);
+  }
+  std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override {
+    return inner_.OpenParent(child);
+  }
+  LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override {
+    return inner_.LockSubdirectory(directory, lock);
+  }
+  std::unique_ptr<Listing> ListSubdirectories(
+      const std::shared_ptr<HeldDirectory>& directory) override {
+    return inner_.ListSubdirectories(directory);
+  }
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override {
     return inner_.OpenTrash(directory);
   }

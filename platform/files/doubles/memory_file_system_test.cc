@@ -45,7 +45,11 @@ void CallOnD(MemoryFileSystem& files, std::shared_ptr<HeldDirectory> held, FileS
     case kListNext:
     case kReadFile:
     case kOpenTrash:
-    case kMoveToTrash: break;
+    case kMoveToTrash:
+    case kOpenSubdirectory:
+    case kOpenParent:
+    case kLockSubdirectory:
+    case kListSubdirectories: break;
   }
   ADD_FAILURE() << "no case calls ListNext, reads a file or the trash services";
 }

@@ -276,6 +276,17 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
+  int OpenSubdirectory(std::string_view name, bool same_mount,
+                       std::unique_ptr<HostDirectory>& out) override {
+    if (const int error = host_.Call(HostOperation::kOpenDirectory)) return error;
+    std::shared_ptr<Node> found = node_->Entry(std::string(name));
+    if (!found) return ENOENT;
+    if (found->type != HostFileType::kDirectory) return ENOTDIR;
+    if (same_mount && found->device != node_->device) return EXDEV;
+    out = std::make_unique<MemoryDirectory>(host_, root_, std::move(found));
+    return 0;
+  }
+
   int MakeDirectory(std::string_view name) override {
     if (const int error = host_.Call(HostOperation::kMakeDirectory)) return error;
     return AddEntry(name, HostFileType::kDirectory, "");

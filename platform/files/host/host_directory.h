@@ -104,6 +104,11 @@ class HostDirectory {
   // link: a link, or anything else but a directory, gives ENOTDIR.
   virtual int OpenOwnDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) = 0;
 
+  // The same, and with `same_mount` only a directory on this one's mount: a
+  // mount point under `name` (a bind mount's included) gives EXDEV.
+  virtual int OpenSubdirectory(std::string_view name, bool same_mount,
+                               std::unique_ptr<HostDirectory>& out) = 0;
+
   // Makes the directory `name`, which only its owner may enter (mode 0700).
   virtual int MakeDirectory(std::string_view name) = 0;
 

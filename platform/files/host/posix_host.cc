@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -339,6 +340,26 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
+  // openat2 lets the kernel refuse a mount point, a bind mount's included;
+  // a kernel without it (before 5.6) has the two mounts compared instead.
+  int OpenSubdirectory(std::string_view name, bool same_mount,
+                       std::unique_ptr<HostDirectory>& out) override {
+    const CName c_name(name);
+    int fd;
+    if (same_mount) {
+      struct open_how how {};
+      how.flags = kPathFlags | O_NOFOLLOW;
+      how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+      fd = static_cast<int>(syscall(SYS_openat2, fd_.get(), c_name.get(), &how, sizeof how));
+      if (fd < 0 && errno == ENOSYS) fd = OpenOnSameMount(c_name.get());
+    } else {
+      fd = openat(fd_.get(), c_name.get(), kPathFlags | O_NOFOLLOW);
+    }
+    if (fd < 0) return errno == ELOOP ? ENOTDIR : errno;
+    out = std::make_unique<PosixDirectory>(fd);
+    return 0;
+  }
+
   int MakeDirectory(std::string_view name) override {
     return mkdirat(fd_.get(), CName(name).get(), 0700) == 0 ? 0 : errno;
   }
@@ -415,6 +436,38 @@ class PosixDirectory : public HostDirectory {
     }
     out = std::move(path);
     return 0;
+  }
+
+  // The mount of an open file: its device, and its mount where the kernel
+  // tells it.
+  static bool MountOf(int fd, uint64_t& device, uint64_t& mount) {
+    struct statx status;
+    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0) {
+      return false;
+    }
+    device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    mount = (status.stx_mask & STATX_MNT_ID) != 0 ? status.stx_mnt_id : 0;
+    return true;
+  }
+
+  // The subdirectory opened without following a link, then refused with
+  // EXDEV when it is on another mount than this directory.
+  int OpenOnSameMount(const char* name) const {
+    const int fd = openat(fd_.get(), name, kPathFlags | O_NOFOLLOW);
+    if (fd < 0) return fd;
+    uint64_t device = 0, mount = 0, parent_device = 0, parent_mount = 0;
+    if (!MountOf(fd, device, mount) || !MountOf(fd_.get(), parent_device, parent_mount)) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      return -1;
+    }
+    if (device != parent_device || mount != parent_mount) {
+      close(fd);
+      errno = EXDEV;
+      return -1;
+    }
+    return fd;
   }
 
   static int WriteWhole(int fd, std::string_view contents) {

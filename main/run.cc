@@ -50,13 +50,18 @@ int RunWithFatalErrorPath(RunContext& run, const std::vector<std::string>& argum
   }
 }
 
-// "*Rupture*" where the cursor stands, with no line end around it, where it
-// can still be written. A break key then has the key prompt; a request to
-// stop from outside ends the run at once, and so does one that comes while
-// the key prompt waits.
+// "*Rupture*" where the cursor stands, with no line end before it, where it
+// can still be written. A break key then has the key prompt, which ends its
+// line; a request to stop from outside ends the run at once, and so does one
+// that comes while the key prompt waits: on a screen a line end then ends
+// "*Rupture*", so that what the shell writes next stands on a row of its own.
 RunOutcome Rupture(Console& console, const BreakRequest& request) {
   try {
-    console.Write("*Rupture*");
+    if (request.asks_to_stop() && !console.OutputRedirected()) {
+      console.PrintLine("*Rupture*");
+    } else {
+      console.Write("*Rupture*");
+    }
     console.Flush();
   } catch (...) {
     // The run ends on the break all the same.

@@ -210,7 +210,9 @@ TEST_F(RunTest, StopRequestDuringTheLastResortKeyPromptEndsTheRunByItsSignal) {
     EXPECT_EQ(outcome.exit_code, stops ? 128 + signal_number : 255) << signal_number;
     EXPECT_EQ(outcome.break_signal, stops ? signal_number : 0) << signal_number;
     EXPECT_EQ(screen.CallCount(ScriptedConsole::Call::kWaitForKey), 1) << signal_number;
-    EXPECT_EQ(screen.output().ends_with("*Rupture*"), stops) << signal_number;
+    // A stop ends the prompt's line, then "*Rupture*" on a line of its own.
+    EXPECT_EQ(screen.output().ends_with("retourner au système\n*Rupture*\n"), stops)
+        << signal_number;
     EXPECT_EQ(PendingBreak(), 0);
   }
 }
@@ -271,7 +273,8 @@ TEST_F(RunTest, EachAnswerIsReadBehindItsQuestion) {
 }
 
 // At an unredirected console a break key has the key prompt; a request to
-// stop from outside (SIGTERM, SIGHUP) ends the run without it.
+// stop from outside (SIGTERM, SIGHUP) ends the run without it, with the
+// "*Rupture*" line ended as the prompt ends its own.
 TEST_F(RunTest, OnlyABreakKeyWaitsForAKeyAfterRupture) {
   Duplicates({"a"});
   for (int signal_number : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
@@ -282,7 +285,10 @@ TEST_F(RunTest, OnlyABreakKeyWaitsForAKeyAfterRupture) {
     EXPECT_EQ(outcome.exit_code, 128 + signal_number);
     const bool key_prompt = signal_number == SIGINT || signal_number == SIGQUIT;
     EXPECT_EQ(screen.keys_waited(), key_prompt ? 1 : 0) << signal_number;
-    EXPECT_EQ(screen.output().ends_with("*Rupture*"), !key_prompt) << signal_number;
+    EXPECT_TRUE(screen.output().ends_with(key_prompt ? "*Rupture*\nAppuyez sur une touche pour "
+                                                       "retourner au système\n"
+                                                     : "*Rupture*\n"))
+        << signal_number << screen.output();
   }
 }
 

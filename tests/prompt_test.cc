@@ -770,12 +770,12 @@ TEST_F(PromptTest, TheTrashQuestionIsShownAgainAtANewWidth) {
 // the answer behind it, and the cursor in it, where the key typed next lands.
 class WithoutReflow : public PromptTest, public testing::WithParamInterface<std::string> {};
 
-// What a terminal that does not reflow its lines shows after the output that
-// a session read, with the sizes (lines "OFFSET COLUMNS ROWS") it had: its
+// What a terminal that does not reflow its lines shows after `output` (what
+// a session read), with the sizes (lines "OFFSET COLUMNS ROWS") it had: its
 // rows, and the cursor. False when the replay failed.
-bool ReplayWithoutReflow(const TempTree& tree, const PtySession& session, const std::string& sizes,
+bool ReplayWithoutReflow(const TempTree& tree, const std::string& output, const std::string& sizes,
                          std::vector<std::string>& rows, int& cursor_row, int& cursor_column) {
-  std::ofstream(tree.Path("screen.out"), std::ios::binary) << session.output();
+  std::ofstream(tree.Path("screen.out"), std::ios::binary) << output;
   std::ofstream(tree.Path("screen.sizes")) << sizes;
   const std::string command = "/usr/bin/python3 " SCREEN_WITHOUT_REFLOW " " +
                               tree.Path("screen.out") + " " + tree.Path("screen.sizes");
@@ -818,7 +818,7 @@ TEST_P(WithoutReflow, QuestionStaysWhole) {
   int cursor_row = 0;
   int cursor_column = 0;
   std::vector<std::string> rows;
-  ASSERT_TRUE(ReplayWithoutReflow(tree, session, sizes, rows, cursor_row, cursor_column));
+  ASSERT_TRUE(ReplayWithoutReflow(tree, session.output(), sizes, rows, cursor_row, cursor_column));
   ASSERT_EQ(rows.size(), 25u) << Dump(rows);
   EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "o", 0, 80))
       << cursor_row << "," << cursor_column << "\n"
@@ -920,7 +920,7 @@ TEST_P(QuestionFillingItsRows, ComesBackAtTheNewWidthWithoutReflow) {
   int cursor_row = 0;
   int cursor_column = 0;
   std::vector<std::string> rows;
-  ASSERT_TRUE(ReplayWithoutReflow(tree, session, sizes, rows, cursor_row, cursor_column));
+  ASSERT_TRUE(ReplayWithoutReflow(tree, session.output(), sizes, rows, cursor_row, cursor_column));
   EXPECT_TRUE(ShowsLast(rows, cursor_row, cursor_column, question, "abcx", 4, width))
       << cursor_row << "," << cursor_column << "\n"
       << Dump(rows);
@@ -932,9 +932,236 @@ TEST_P(QuestionFillingItsRows, ComesBackAtTheNewWidthWithoutReflow) {
 INSTANTIATE_TEST_SUITE_P(Widths, QuestionFillingItsRows,
                          testing::Values(kFullQuestionColumns, kFullQuestionColumns / 3));
 
+// A question and the answer typed behind it.
+using AnsweredLine = std::pair<std::string, std::string>;
+
+// Whether the screen ends with `lines` laid out for `width` columns, each
+// from the start of a row right below the one before it, nothing after
+// them, and the cursor `cursor` bytes into the last answer.
+bool ShowsLastLines(const std::vector<std::string>& rows, int cursor_row, int cursor_column,
+                    const std::vector<AnsweredLine>& lines, size_t cursor, int width) {
+  const auto& [question, answer] = lines.back();
+  if (!ShowsLast(rows, cursor_row, cursor_column, question, answer, cursor, width)) return false;
+  size_t start = rows.size();
+  while (start > 0 && !rows[start - 1].starts_with("Effacer ")) --start;
+  if (start == 0) return false;
+  --start;
+  for (size_t line = lines.size() - 1; line-- > 0;) {
+    std::pair<size_t, int> place;
+    const std::vector<std::string> expected =
+        Layout(lines[line].first + lines[line].second, width, 0, place);
+    if (start < expected.size()) return false;
+    start -= expected.size();
+    for (size_t row = 0; row < expected.size(); ++row) {
+      if (rows[start + row] != expected[row]) return false;
+    }
+  }
+  return true;
+}
+
+// An answer at the bottom row of the screen, after a question of a whole
+// row (W columns) or of one column less, at 40 and 80 columns: on the
+// question's first showing, or on its showing anew after a stop (Ctrl+Z at
+// a terminal, SIGSTOP on the replay) or at a new width. The answer runs on
+// one or two rows below the question's: each row it needs below the bottom
+// row is made by scrolling the text up, so that it never stands over the
+// question or over itself, Esc erases it alone, and after Enter the next
+// duplicate's question stands right below it.
+enum class Redraw { kNone, kStop, kResize };
+
+struct BottomRowCase {
+  int width;
+  int short_by;  // the question's columns: the width, or one less
+  Redraw redraw;
+  int answer_rows;  // the rows the answer needs at least: 2 or 3
+};
+
+std::string BottomRowCaseName(const testing::TestParamInfo<BottomRowCase>& info) {
+  const BottomRowCase& c = info.param;
+  const char* redraws[] = {"FirstShowing", "AfterAStop", "AtANewWidth"};
+  return "Width" + std::to_string(c.width) + (c.short_by == 0 ? "Full" : "ShortByOne") +
+         redraws[static_cast<int>(c.redraw)] + std::to_string(c.answer_rows) + "Rows";
+}
+
+class AnswerAtTheBottomRow : public PromptTest, public testing::WithParamInterface<BottomRowCase> {
+ protected:
+  void SetUp() override {
+    PromptTest::SetUp();
+    const size_t name_length = static_cast<size_t>(c.width - c.short_by - 27);
+    Duplicates({std::string(name_length, 'a'), std::string(name_length, 'b')});
+  }
+
+  // "n" and digits, five more than the rows before the last one hold.
+  std::string Answer() const {
+    std::string answer = "n";
+    while (answer.size() < static_cast<size_t>((c.answer_rows - 1) * c.width + 5)) {
+      answer += static_cast<char>('0' + answer.size() % 10);
+    }
+    return answer;
+  }
+
+  // The window is this wide at the start: wider when it changes to the
+  // width of the case.
+  int StartWidth() const { return c.redraw == Redraw::kResize ? c.width + 10 : c.width; }
+
+  const BottomRowCase c = GetParam();
+  static constexpr int kHeight = 12;
+  // What a shell writes when its job stops and is brought back by fg.
+  static constexpr char kShellAtFg[] =
+      "\r\n[1]+  Stopped    dupezap ref d\r\n$ fg\r\ndupezap ref d\r\n";
+};
+
+TEST_P(AnswerAtTheBottomRow, StandsOnRowsOfItsOwnAtATerminal) {
+  TmuxScreen screen(
+      {"ref", "d"}, tree.root(), StartWidth(), kHeight,
+      c.redraw == Redraw::kStop ? TmuxScreen::Shell::kInteractive : TmuxScreen::Shell::kPlain,
+      "seq 100");
+  ASSERT_TRUE(AtQuestion(screen));
+  const std::string first = LastQuestion(screen.Rows());
+  ASSERT_EQ(first.size(), static_cast<size_t>(c.width - c.short_by)) << Dump(screen.Rows());
+  auto shows = [&](const std::vector<AnsweredLine>& lines, size_t cursor, int width) {
+    return screen.WaitUntil([&] {
+      return ShowsLastLines(screen.Rows(), screen.CursorRow(), screen.CursorColumn(), lines, cursor,
+                            width);
+    });
+  };
+  screen.Type("n");
+  ASSERT_TRUE(shows({{first, "n"}}, 1, StartWidth())) << Dump(screen.Rows());
+  if (c.redraw == Redraw::kStop) {
+    screen.Keys({"C-z"});
+    ASSERT_TRUE(screen.WaitFor("Stopped"));
+    screen.ResumeInForeground();
+  } else if (c.redraw == Redraw::kResize) {
+    screen.Resize(c.width, kHeight);
+  }
+  if (c.redraw != Redraw::kNone) {
+    ASSERT_TRUE(screen.WaitUntil([&] { return QuestionsShown(screen.Rows()) >= 2; }))
+        << Dump(screen.Rows());
+  }
+  EXPECT_TRUE(shows({{first, "n"}}, 1, c.width)) << Dump(screen.Rows());
+  if (c.redraw == Redraw::kStop) {
+    // Right below the job's command that the shell wrote at fg, no blank row
+    // between.
+    const std::vector<std::string> rows = screen.Rows();
+    size_t last = rows.size();
+    while (last > 0 && !rows[last - 1].starts_with("Effacer ")) --last;
+    ASSERT_GE(last, 2u) << Dump(rows);
+    EXPECT_FALSE(rows[last - 2].empty()) << Dump(rows);
+  }
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  const std::string answer = Answer();
+  screen.Type(answer.substr(1));
+  EXPECT_TRUE(shows({{first, answer}}, answer.size(), c.width)) << Dump(screen.Rows());
+  screen.Keys({"Escape"});
+  EXPECT_TRUE(shows({{first, ""}}, 0, c.width)) << Dump(screen.Rows());
+  screen.Type(answer);
+  EXPECT_TRUE(shows({{first, answer}}, answer.size(), c.width)) << Dump(screen.Rows());
+  screen.Keys({"Enter"});
+  ASSERT_TRUE(screen.WaitUntil([&] {
+    const std::string last = LastQuestion(screen.Rows());
+    return !last.empty() && last != first;
+  })) << Dump(screen.Rows());
+  const std::string second = LastQuestion(screen.Rows());
+  EXPECT_TRUE(shows({{first, answer}, {second, ""}}, 0, c.width)) << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  screen.Type("n");
+  screen.Keys({"Enter"});
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_EQ(tree.Names("d").size(), 2u);
+}
+
+// Whether the process has stopped.
+bool Stopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0;
+}
+
+// The same on a terminal that does not reflow its lines, with the shell's
+// lines of a stop and fg put into the output where the program stopped.
+TEST_P(AnswerAtTheBottomRow, StandsOnRowsOfItsOwnWithoutReflow) {
+  PtySession session({"ref", "d"}, tree.root(), kHeight, StartWidth(), {},
+                     {"/bin/sh", "-c", "seq 100; exec \"$0\" \"$@\""});
+  auto settle = [&] {
+    session.WaitUntil([](const std::string&) { return false; }, std::chrono::milliseconds(300));
+  };
+  ASSERT_TRUE(session.WaitForQuestion());
+  session.Send("n");
+  settle();
+  std::string sizes = "0 " + std::to_string(StartWidth()) + " " + std::to_string(kHeight) + "\n";
+  size_t stopped_at = std::string::npos;
+  int shown = 1;
+  if (c.redraw == Redraw::kStop) {
+    session.SendSignal(SIGSTOP);
+    ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return Stopped(session.pid()); }));
+    stopped_at = session.output().size();
+    session.SendSignal(SIGCONT);
+  } else if (c.redraw == Redraw::kResize) {
+    sizes += std::to_string(session.output().size()) + " " + std::to_string(c.width) + " " +
+             std::to_string(kHeight) + "\n";
+    session.Resize(kHeight, c.width);
+  }
+  if (c.redraw != Redraw::kNone) {
+    ASSERT_TRUE(session.WaitForCount(kQuestionEnd, ++shown));
+    settle();
+  }
+  const std::string answer = Answer();
+  session.Send(answer.substr(1));
+  settle();
+  session.Send("\x1b");
+  settle();
+  session.Send(answer + "\r");
+  ASSERT_TRUE(session.WaitForCount(kQuestionEnd, shown + 1));
+  ASSERT_TRUE(session.WaitForKeyboard());
+  settle();
+  std::string output = session.output();
+  const size_t first_at = output.find("Effacer ");
+  const size_t second_at = output.rfind("Effacer ");
+  ASSERT_NE(first_at, second_at);
+  const std::string first =
+      output.substr(first_at, output.find(kQuestionEnd, first_at) + 17 - first_at);
+  const std::string second =
+      output.substr(second_at, output.find(kQuestionEnd, second_at) + 17 - second_at);
+  if (stopped_at != std::string::npos) output.insert(stopped_at, kShellAtFg);
+  int cursor_row = 0;
+  int cursor_column = 0;
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReplayWithoutReflow(tree, output, sizes, rows, cursor_row, cursor_column));
+  EXPECT_TRUE(
+      ShowsLastLines(rows, cursor_row, cursor_column, {{first, answer}, {second, ""}}, 0, c.width))
+      << cursor_row << "," << cursor_column << "\n"
+      << Dump(rows);
+  if (c.redraw == Redraw::kStop) {
+    // Right below the shell's last line, no blank row between.
+    const auto below = std::find(rows.begin(), rows.end(), "dupezap ref d");
+    ASSERT_NE(below, rows.end()) << Dump(rows);
+    EXPECT_TRUE((below + 1)->starts_with(first)) << Dump(rows);
+  }
+  session.Send("n\r");
+  EXPECT_EQ(session.Wait(), 0);
+  EXPECT_EQ(tree.Names("d").size(), 2u);
+}
+
+std::vector<BottomRowCase> BottomRowCases() {
+  std::vector<BottomRowCase> cases;
+  for (int width : {40, 80}) {
+    for (int short_by : {0, 1}) {
+      for (Redraw redraw : {Redraw::kNone, Redraw::kStop, Redraw::kResize}) {
+        for (int answer_rows : {2, 3}) cases.push_back({width, short_by, redraw, answer_rows});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnswerAtTheBottomRow, testing::ValuesIn(BottomRowCases()),
+                         BottomRowCaseName);
+
 // A request to stop from outside while the cursor stands inside the answer:
 // "*Rupture*" goes behind the whole answer, as a break key puts it, over
-// none of what was typed.
+// none of what was typed, and its line is ended.
 TEST_F(PromptTest, StopRequestWritesRuptureBehindTheAnswer) {
   for (int signal_number : {SIGTERM, SIGHUP}) {
     Duplicates({"a"});
@@ -947,8 +1174,9 @@ TEST_F(PromptTest, StopRequestWritesRuptureBehindTheAnswer) {
     EXPECT_EQ(screen.WaitForExit(), 128 + signal_number);
     const std::vector<std::string> rows = screen.Rows();
     ASSERT_GE(rows.size(), 3u);
-    // The shell's report of the signal follows on the same row.
-    EXPECT_TRUE(rows[2].starts_with("Effacer D\\a (Oui/Non/Tout) ?ab*Rupture*")) << rows[2];
+    // The line is ended: the shell's report of the signal stands on a row of
+    // its own.
+    EXPECT_EQ(rows[2], "Effacer D\\a (Oui/Non/Tout) ?ab*Rupture*") << Dump(rows);
     EXPECT_TRUE(tree.Exists("d/a"));
   }
 }

@@ -17,6 +17,7 @@ void LineEditor::StartAtCursor() {
     output_ += "\r\n";
   }
   start_ = {VirtualRow(), screen_.column()};
+  reached_ = start_.row;
   places_ = Layout();
 }
 
@@ -145,6 +146,7 @@ void LineEditor::Finish() {
   }
   screen_.LineEnd();
   output_ += "\r\n";
+  Reached();
 }
 
 // Writes a character at its place, which is the cursor's or, for a wide
@@ -161,27 +163,38 @@ void LineEditor::EmitCharacter(const Character& character, Place at) {
   }
   screen_.Print(character.shown);
   output_ += character.shown;
+  Reached();
 }
 
 void LineEditor::EmitBlanks(long count) {
   if (count <= 0) return;
   screen_.Write(static_cast<std::size_t>(count));
   output_.append(static_cast<std::size_t>(count), ' ');
+  Reached();
 }
 
-// Moves to a place of the line; one below the bottom row is reached by
-// scrolling, one scrolled off the top by the top row (a line longer than the
-// whole screen cannot be shown).
+// Moves to a place of the line. A row below the lowest one that the cursor
+// has reached may not be on the terminal yet (the line may stand on the
+// bottom row, wherever the screen model has it, since the model only counts
+// rows from where the run started): it is reached by line ends, which
+// scroll the text up on the bottom row, where a move down would go nowhere.
+// A row scrolled off the top is reached by the top row (a line longer than
+// the whole screen cannot be shown).
 void LineEditor::GoTo(Place place) {
-  long row = place.row - screen_.scrolled();
-  if (row > screen_.height()) {
-    output_ += MoveCursorSequence(screen_, screen_.height(), 1);
-    for (; row > screen_.height(); --row) {
+  if (place.row > reached_) {
+    output_ += MoveCursorSequence(screen_, static_cast<int>(reached_ - screen_.scrolled()), 1);
+    while (VirtualRow() < place.row) {
       screen_.LineEnd();
       output_ += "\r\n";
     }
+    Reached();
   }
+  const long row = place.row - screen_.scrolled();
   output_ += MoveCursorSequence(screen_, static_cast<int>(row < 1 ? 1 : row), place.column);
+}
+
+void LineEditor::Reached() {
+  if (VirtualRow() > reached_) reached_ = VirtualRow();
 }
 
 std::vector<LineEditor::Place> LineEditor::Layout() const {

@@ -78,6 +78,7 @@ class LineEditor {
   void EmitCharacter(const Character& character, Place at);
   void EmitBlanks(long count);
   void GoTo(Place place);
+  void Reached();
   long VirtualRow() const { return screen_.row() + screen_.scrolled(); }
   Character Make(const std::string& typed) const;
   // Where each character starts, and where the cursor goes behind the last
@@ -92,6 +93,9 @@ class LineEditor {
   bool insert_ = false;
   bool done_ = false;
   Place start_{};
+  // The lowest row that the cursor has stood on since the line started:
+  // the rows down to it are on the terminal.
+  long reached_ = 0;
   std::vector<Place> places_;
   std::string output_;
 };

@@ -304,6 +304,51 @@ TEST(LineEditor, ALineWrappingOnTheBottomRowScrollsAndRedraws) {
   EXPECT_EQ(session.terminal().Row(10), "");
 }
 
+// The screen model counts rows from where the run started, so that the
+// terminal's cursor may stand lower than the model has it, on the bottom
+// row: each row that the line needs below it is made there by a line end,
+// which scrolls the text up, never by a move down, which would go nowhere.
+// The line then stands behind its question, never over it or over itself.
+TEST(LineEditor, ALineOnTheTerminalsBottomRowWhereTheModelHasRowsBelow) {
+  ScreenModel screen(10, 8);
+  screen.Place(4, 6);
+  TestTerminal terminal(10, 8, 8, 1);
+  terminal.Feed("qqqqq");
+  LineEditor editor(screen);
+  KeyDecoder decoder;
+  auto type = [&](const std::string& keys) {
+    std::vector<Key> typed;
+    for (char c : keys) {
+      for (const Key& key : decoder.Feed(static_cast<unsigned char>(c))) typed.push_back(key);
+    }
+    for (const Key& key : decoder.Pause()) typed.push_back(key);
+    for (const Key& key : typed) {
+      editor.Apply(key);
+      terminal.Feed(editor.TakeOutput());
+    }
+  };
+  type(std::string(25, 'a'));
+  EXPECT_EQ(terminal.scrolled(), 3);
+  EXPECT_EQ(terminal.Row(5), "qqqqqaaaaa");
+  EXPECT_EQ(terminal.Row(6), std::string(10, 'a'));
+  EXPECT_EQ(terminal.Row(7), std::string(10, 'a'));
+  EXPECT_EQ(terminal.Row(8), "");
+  EXPECT_EQ(terminal.row(), 8);
+  EXPECT_EQ(terminal.column(), 1);
+  type(std::string(kHome) + "b" + kEnd + kBackspace);
+  EXPECT_EQ(terminal.Row(5), "qqqqqbaaaa");
+  EXPECT_EQ(terminal.Row(7), std::string(9, 'a'));
+  EXPECT_EQ(terminal.column(), 10);
+  type(kEscape);
+  EXPECT_EQ(terminal.Row(5), "qqqqq");
+  EXPECT_EQ(terminal.Row(6), "");
+  EXPECT_EQ(terminal.Row(7), "");
+  EXPECT_EQ(terminal.row(), 5);
+  EXPECT_EQ(terminal.column(), 6);
+  EXPECT_EQ(terminal.scrolled(), 3);
+  EXPECT_TRUE(terminal.unknown().empty());
+}
+
 TEST(LineEditor, AnyKeyStreamKeepsTheLineInBoundsAndShown) {
   const std::vector<std::string> keys = {"a",        "\xC3\xA9", kLeft,   kRight,
                                          kHome,      kEnd,       kInsert, kDelete,

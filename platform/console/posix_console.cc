@@ -372,25 +372,41 @@ void PosixConsole::Suspend(LineEditor& editor, const Text& question) {
 
 // After a stop, or a change of the window's size, what stands on the screen
 // is the shell's, or laid out for another width, cut or reflowed as the
-// terminal does it: the question goes on a fresh line with the line typed so
-// far behind it and the cursor in its place, laid out for the width now.
-// The screen below is cleared first, so that nothing of an earlier layout is
-// left behind. Several changes in a row are shown once, when they stop; a
-// program gone on in the background shows it once it is in the foreground
-// again, where it is continued once more.
+// terminal does it: the question goes on a fresh row with the line typed so
+// far behind it and the cursor in its place, laid out for the width now, as
+// at its first showing (a line end after it and the cursor back behind its
+// "?", so that the row below it stands ready for the answer). After a stop
+// the shell has ended its own lines ("fg" and the job's command), so that
+// the cursor stands at the start of an empty row, where the question goes;
+// after a new size alone it stands in the old layout, and a line end comes
+// first. The screen below is cleared, so that nothing of an earlier layout
+// is left behind. Several changes in a row are shown once, when they stop;
+// a program gone on in the background shows it once it is in the
+// foreground again, where it is continued once more.
 void PosixConsole::ShowAnew(LineEditor& editor, const Text& question) {
   line_hidden_ = true;
+  bool continued = false;
   do {
     RefreshSize();
-    TerminalModes::TakeContinued();
+    continued = TerminalModes::TakeContinued() || continued;
   } while (WaitForInputOrBreak(STDIN_FILENO, kSettleMs, ScreenChanged) == WaitEnd::kWoken);
   if (!keyboard_.InForeground()) return;
-  screen_.LineEnd();
-  ToScreen("\r\n\x1b[J");
-  if (!output_redirected_) {
+  if (continued) {
+    screen_.CarriageReturn();
+    ToScreen("\r\x1b[J");
+  } else {
+    screen_.LineEnd();
+    ToScreen("\r\n\x1b[J");
+  }
+  if (!output_redirected_ && !question.empty()) {
     const std::string shown = AsTerminalShows(Shown(question));
     screen_.Print(shown);
-    ToScreen(shown);
+    screen_.LineEnd();
+    ToScreen(shown + "\r\n");
+    const int columns = ScreenModel::LastRowColumns(shown, screen_.width());
+    if (columns < screen_.width()) {
+      ToScreen(MoveCursorSequence(screen_, screen_.row() - 1, columns + 1));
+    }
   }
   editor.RedrawAtCursor();
   Show(editor);

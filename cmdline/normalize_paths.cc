@@ -178,8 +178,10 @@ void ReadTypedPaths(RunContext& run) {
   RefuseDottedNonDirectory(run);
   HoldReference(run);
   // The same directory seen twice, through a link, a bind mount or the two
-  // views of an overlay, is refused whatever the devices say.
-  if (run.deletion && SameFile(run.deletion->identity(), run.reference->identity())) {
+  // views of an overlay (its merged directory and the layer's one that it
+  // is), is refused whatever the devices say.
+  if (run.deletion && (SameFile(run.deletion->identity(), run.reference->identity()) ||
+                       run.files.OneDirectoryInViews(*run.deletion, *run.reference))) {
     ShowMessage(run.console, "Erreur: le répertoire d'effacement est le répertoire test.");
   }
   LockDirectories(run);

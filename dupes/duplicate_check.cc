@@ -18,6 +18,20 @@ FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
                  run.reference->identity())) {
     return FileState::kNone;
   }
+  // The same through an overlay's own terms: a layer's file that the merged
+  // view shows, or whose data it reads. When the views cannot tell, the
+  // file is kept, shown and counted.
+  switch (run.files.KinshipInViews(*run.deletion, duplicate, *run.reference, copy, bare_name)) {
+    case FileKinship::kTwoFiles: break;
+    case FileKinship::kOneFile: return FileState::kNone;
+    case FileKinship::kUnknown:
+      if (run.uncertain_name != bare_name) {
+        run.uncertain_name = bare_name;
+        run.console.PrintLine(run.state.CurrentName + " [VUE INCERTAINE]");
+        ++run.state.UncertainCount;
+      }
+      return FileState::kNone;
+  }
   if (run.options.same_content && !HasSameContent(run, bare_name, duplicate, copy)) {
     return FileState::kNone;
   }

@@ -42,6 +42,9 @@ struct RunContext {
   ContentComparer comparer;
   Text compared_name;
   ContentComparison compared;
+  // The bare name of the last duplicate kept because the views of an
+  // overlay could not tell whether it is its reference copy, shown once.
+  Text uncertain_name;
   FileSystem& files;
   Console& console;
 };

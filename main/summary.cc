@@ -26,7 +26,12 @@ int PrintSummary(RunContext& run) {
     run.console.PrintLine("      " + NumberText(state.UncomparedCount) +
                           " fichier(s) non comparé(s).");
   }
+  if (state.UncertainCount > 0) {
+    run.console.PrintLine("      " + NumberText(state.UncertainCount) +
+                          " fichier(s) gardé(s) : vue incertaine.");
+  }
   // As rm, a run that could not do all it was asked ends with 1.
-  const bool failed = state.ErrorCount > 0 || state.UncomparedCount > 0 || state.UnwalkedCount > 0;
+  const bool failed = state.ErrorCount > 0 || state.UncomparedCount > 0 ||
+                      state.UnwalkedCount > 0 || state.UncertainCount > 0;
   return failed ? kExitFailure : kExitSuccess;
 }

@@ -6,6 +6,7 @@
 // Prints the error count (if any), then the count of deleted files (of
 // listed duplicates in a list-only run) or the line that says that no
 // duplicate was found, then the counts of files kept for their contents
-// (if any). Gives the exit code: 1 when deletions failed or contents could
-// not be compared, else 0.
+// and of those kept because an overlay's views could not tell them from
+// their reference copies (if any). Gives the exit code: 1 when deletions
+// failed, contents could not be compared or views could not tell, else 0.
 int PrintSummary(RunContext& run);

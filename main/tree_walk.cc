@@ -175,11 +175,15 @@ class TreeWalk {
   // One of the two named directories, or a view of it, is never entered as
   // a subdirectory: the deletion directory seen in the reference tree, the
   // reference directory in the deletion tree; nor a pair that is one
-  // directory seen twice.
-  bool IsNamedDirectory(const HeldDirectory& reference, const HeldDirectory& deletion) const {
+  // directory seen twice (an overlay's merged directory and its layer's
+  // included).
+  bool IsNamedDirectory(HeldDirectory& reference, HeldDirectory& deletion) const {
     return SameFile(deletion.identity(), top_reference_->identity()) ||
            SameFile(reference.identity(), top_deletion_->identity()) ||
-           SameFile(reference.identity(), deletion.identity());
+           SameFile(reference.identity(), deletion.identity()) ||
+           run_.files.OneDirectoryInViews(deletion, *top_reference_) ||
+           run_.files.OneDirectoryInViews(reference, *top_deletion_) ||
+           run_.files.OneDirectoryInViews(reference, deletion);
   }
 
   void NotEntered(const Text& shown, const Text& why, bool failure) {

@@ -25,6 +25,7 @@ struct RunState {
   int64_t DifferentCount = 0;       // kept: contents not those of the reference copy
   int64_t UncomparedCount = 0;      // kept: contents that could not be read
   int64_t UnwalkedCount = 0;        // subdirectories left unread or unlocked
+  int64_t UncertainCount = 0;       // kept: maybe its reference copy seen in another view
   Text Answer;                      // the answer's first character, or a blank
 };
 

@@ -15,10 +15,13 @@
 class MountPoint {
  public:
   // `lower`, `upper` and `work` (empty, on the file system of `upper`) seen
-  // as one tree at `merged`.
+  // as one tree at `merged`, with `more` options (as "metacopy=on") when
+  // given.
   static MountPoint Overlay(const std::string& lower, const std::string& upper,
-                            const std::string& work, const std::string& merged) {
-    const std::string options = "lowerdir=" + lower + ",upperdir=" + upper + ",workdir=" + work;
+                            const std::string& work, const std::string& merged,
+                            const std::string& more = "") {
+    std::string options = "lowerdir=" + lower + ",upperdir=" + upper + ",workdir=" + work;
+    if (!more.empty()) options += "," + more;
     return MountPoint("overlay", merged, "overlay", 0, options);
   }
 

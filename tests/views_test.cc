@@ -6,6 +6,7 @@
 // trees stay as they were where a file is one seen twice.
 // The mounts need root, as the suite has in CI.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -114,6 +115,139 @@ TEST_F(OverlayTest, AFileThatIsItsOwnReferenceCopyStays) {
   EXPECT_EQ(ReadFile(tree.Path("ov/merged/only-lower.txt")), "L\n");
   EXPECT_EQ(ReadFile(tree.Path("ov/merged/both.txt")), "new\n");
 }
+
+// ov/lower/d and ov/upper/d, a directory of both layers, seen at
+// ov/merged/d, with or without copies of the metadata alone (metacopy=on).
+// In the lower d: meta.txt, whose mode is then changed through the merged
+// view (with metacopy=on only its metadata goes up, its data stays below),
+// full.txt, then written to through the merged view (all of it goes up),
+// only-lower.txt and shadowed.txt, which the upper d's own shadowed.txt
+// hides. A directory e of the upper layer alone holds another shadowed.txt.
+class LayeredOverlayTest : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (!RunsAsRoot()) GTEST_SKIP() << "mounting an overlay needs root";
+    for (const char* directory : {"ov", "ov/lower", "ov/lower/d", "ov/upper", "ov/upper/d",
+                                  "ov/upper/e", "ov/work", "ov/merged"}) {
+      tree.MakeDir(directory);
+    }
+    tree.Write("ov/lower/d/meta.txt", "meta\n");
+    tree.Write("ov/lower/d/full.txt", "full\n");
+    tree.Write("ov/lower/d/only-lower.txt", "L\n");
+    tree.Write("ov/lower/d/shadowed.txt", "old\n");
+    tree.Write("ov/upper/d/shadowed.txt", "new\n");
+    tree.Write("ov/upper/e/shadowed.txt", "copy\n");
+    Mount();
+    ASSERT_EQ(chmod(tree.Path("ov/merged/d/meta.txt").c_str(), 0600), 0);
+    AppendTo("ov/merged/d/full.txt", "more\n");
+  }
+
+  void Mount() {
+    mount.reset();
+    mount.emplace(MountPoint::Overlay(tree.Path("ov/lower"), tree.Path("ov/upper"),
+                                      tree.Path("ov/work"), tree.Path("ov/merged"), GetParam()));
+  }
+
+  void AppendTo(const std::string& relative, const std::string& text) const {
+    FILE* file = fopen(tree.Path(relative).c_str(), "a");
+    ASSERT_NE(file, nullptr);
+    fputs(text.c_str(), file);
+    fclose(file);
+  }
+
+  void ExpectLayersUnchanged() const {
+    EXPECT_EQ(tree.Names("ov/lower/d"),
+              (Names{"full.txt", "meta.txt", "only-lower.txt", "shadowed.txt"}));
+    EXPECT_EQ(tree.Names("ov/upper/d"), (Names{"full.txt", "meta.txt", "shadowed.txt"}));
+  }
+
+  BinaryRun Run(const std::vector<std::string>& arguments) const {
+    return RunDupezap(arguments, {.directory = tree.Path("ov"), .input = "n\nn\nn\n"});
+  }
+
+  TempTree tree;
+  std::optional<MountPoint> mount;
+};
+
+// The lower d as deletion directory beside the merged one: a lower file that
+// the merged view shows (only-lower.txt), or whose data it reads (meta.txt
+// with metacopy=on), is its own reference copy and stays; one that the upper
+// layer hides or holds whole again goes. After a new mount the merged view
+// still reads every file.
+TEST_P(LayeredOverlayTest, ALowerFileWhoseDataTheMergedViewReadsStays) {
+  const bool metacopy = GetParam() == "metacopy=on";
+  const BinaryRun run = Run({"merged/d", "lower/d", "/Y"});
+  Names deleted;
+  for (const std::string name : {"full.txt", "meta.txt", "shadowed.txt"}) {
+    if (name == "meta.txt" && metacopy) continue;
+    EXPECT_NE(run.out.find("LOWER/D\\" + name + "\n"), std::string::npos) << run.out;
+    deleted.insert(name);
+  }
+  const std::string count = metacopy ? "2" : "3";
+  EXPECT_TRUE(run.out.ends_with("       " + count + " fichier(s) effacé(s).\n")) << run.out;
+  EXPECT_EQ(run.exit_code, 0);
+  Names left = {"meta.txt", "only-lower.txt"};
+  if (!metacopy) left = {"only-lower.txt"};
+  EXPECT_EQ(tree.Names("ov/lower/d"), left);
+  Mount();
+  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/meta.txt")), "meta\n");
+  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/full.txt")), "full\nmore\n");
+  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/only-lower.txt")), "L\n");
+  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/shadowed.txt")), "new\n");
+}
+
+// A directory of both layers shows the lower one's inode through the merged
+// view; it is still the upper directory seen twice: refused before the
+// banner, whichever way round and in every mode.
+TEST_P(LayeredOverlayTest, AMergedDirectoryAndItsUpperOneAreOneDirectory) {
+  const std::vector<std::vector<std::string>> pairs = {
+      {"merged/d", "upper/d", "/Y"},
+      {"upper/d", "merged/d", "/Y"},
+      {"merged/d", "upper/d"},
+      {"upper/d/", "merged/d/", "/L"},
+  };
+  for (const std::vector<std::string>& arguments : pairs) {
+    const BinaryRun run = Run(arguments);
+    EXPECT_EQ(run.out, kSameDirectory) << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(run.exit_code, 2) << arguments[0] << " " << arguments[1];
+  }
+  ExpectLayersUnchanged();
+}
+
+// While a run waits at a question with upper/d as its deletion directory,
+// a run in the merged view of d, or of e beside it, even one that only
+// lists, is refused as a run in d itself would be; once the first is over,
+// the same runs go.
+TEST_P(LayeredOverlayTest, RunsInTwoViewsOfOneDirectoryStandInEachOthersWay) {
+  PtySession session({"upper/e", "upper/d"}, tree.Path("ov"));
+  ASSERT_TRUE(session.WaitForQuestion(1)) << session.output();
+  const std::vector<std::vector<std::string>> crossed = {
+      {"merged/d", "merged/e", "/L"},
+      {"merged/e", "merged/d", "/L"},
+      {"merged/d", "lower/d", "/L"},
+      {"lower/d", "merged/d", "/Y"},
+  };
+  for (const std::vector<std::string>& arguments : crossed) {
+    const BinaryRun run = Run(arguments);
+    EXPECT_EQ(run.out, "Erreur: un autre DupeZap travaille déjà dans ces répertoires.\n")
+        << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(run.exit_code, 2) << arguments[0] << " " << arguments[1];
+  }
+  ExpectLayersUnchanged();
+  session.Send("n\r");
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+  for (const std::vector<std::string>& arguments : crossed) {
+    if (arguments[2] != "/L") continue;
+    const BinaryRun run = Run(arguments);
+    EXPECT_EQ(run.exit_code, 0) << arguments[0] << " " << arguments[1] << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, LayeredOverlayTest, testing::Values("", "metacopy=on"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param.empty() ? std::string("Plain")
+                                                     : std::string("Metacopy");
+                         });
 
 // data/ref seen again at view/ref through a bind mount of data: the same
 // device and inode, refused before the banner whichever way it is typed.

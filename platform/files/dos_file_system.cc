@@ -1,5 +1,6 @@
 #include "platform/files/dos_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/files/dos_rules/dos_path.h"
@@ -56,7 +57,7 @@ bool MeansExhausted(int error) { return error == ENOMEM || error == EMFILE || er
 }  // namespace
 
 DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
-    : host_(std::move(host)), resolver_(*host_) {}
+    : host_(std::move(host)), resolver_(*host_), views_(*host_) {}
 
 std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern) {
   CheckBreak();  // every service call is a check point for a break
@@ -65,7 +66,15 @@ std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern)
   if (!handle) return nullptr;
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
-  return std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+  return Held(std::move(handle), identity);
+}
+
+std::shared_ptr<ResolvedDirectory> DosFileSystem::Held(std::unique_ptr<HostDirectory> handle,
+                                                       const FileIdentity& identity) {
+  auto held = std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+  std::erase_if(held_, [](const std::weak_ptr<ResolvedDirectory>& one) { return one.expired(); });
+  held_.push_back(held);
+  return held;
 }
 
 Text DosFileSystem::ListFirst(const std::shared_ptr<HeldDirectory>& directory,
@@ -164,7 +173,7 @@ OpenedSubdirectory DosFileSystem::OpenSubdirectory(HeldDirectory& parent, std::s
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
   opened.outcome = SubdirectoryOutcome::kOpened;
-  opened.directory = std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+  opened.directory = Held(std::move(handle), identity);
   return opened;
 }
 
@@ -176,16 +185,17 @@ std::shared_ptr<HeldDirectory> DosFileSystem::OpenParent(HeldDirectory& child) {
   ThrowOnHostError(error, ListingErrorNumber);
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
-  return std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+  return Held(std::move(handle), identity);
 }
 
 LockOutcome DosFileSystem::LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) {
   CheckBreak();  // every service call is a check point for a break
-  const int error = Resolved(directory).host().Lock(lock == DirectoryLock::kExclusive);
+  const bool exclusive = lock == DirectoryLock::kExclusive;
+  const int error = Resolved(directory).host().Lock(exclusive);
   if (error == EWOULDBLOCK) return LockOutcome::kHeld;
   if (error == EACCES || error == EPERM) return LockOutcome::kUnreadable;
   ThrowOnHostError(error, ListingErrorNumber);
-  return LockOutcome::kLocked;
+  return LockViews(Resolved(directory), exclusive) ? LockOutcome::kLocked : LockOutcome::kHeld;
 }
 
 std::unique_ptr<Listing> DosFileSystem::ListSubdirectories(
@@ -209,10 +219,58 @@ void DosFileSystem::MoveToTrash(HeldTrash& trash, HeldDirectory& held, std::stri
 
 bool DosFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) {
   CheckBreak();  // every service call is a check point for a break
-  const int error = Resolved(directory).host().Lock(lock == DirectoryLock::kExclusive);
+  const bool exclusive = lock == DirectoryLock::kExclusive;
+  const int error = Resolved(directory).host().Lock(exclusive);
   if (error == EWOULDBLOCK) return false;
   ThrowOnHostError(error, ListingErrorNumber);
+  return LockViews(Resolved(directory), exclusive);
+}
+
+// The layers' directories are locked from the top down, each as the merged
+// one is; one that cannot be opened for a lock stays unlocked. A layer's
+// directory that another held directory is, or that another merged view
+// locked already as strongly, is left as it is; one locked shared for
+// another view is locked again, exclusive.
+bool DosFileSystem::LockViews(ResolvedDirectory& directory, bool exclusive) {
+  std::erase_if(layer_locks_, [](const LayerLock& lock) { return lock.owner.expired(); });
+  for (const LayerDirectory& layer : views_.Of(directory).layers) {
+    if (!layer.directory) continue;
+    const bool held_otherwise = std::ranges::any_of(held_, [&](const auto& weak) {
+      const std::shared_ptr<ResolvedDirectory> other = weak.lock();
+      return other && other.get() != &directory && SameInode(other->identity(), layer.identity);
+    });
+    if (held_otherwise) continue;
+    LayerLock* taken = nullptr;
+    for (LayerLock& lock : layer_locks_) {
+      if (SameInode(lock.identity, layer.identity)) taken = &lock;
+    }
+    if (taken != nullptr && (taken->exclusive || !exclusive)) continue;
+    HostDirectory& handle = taken != nullptr ? *taken->handle : *layer.directory;
+    const int error = handle.Lock(exclusive);
+    if (error == EWOULDBLOCK) return false;
+    if (error != 0) continue;
+    if (taken != nullptr) {
+      taken->exclusive = true;
+    } else {
+      layer_locks_.push_back(
+          {directory.weak_from_this(), layer.directory.get(), layer.identity, exclusive});
+    }
+  }
   return true;
+}
+
+bool DosFileSystem::OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) {
+  CheckBreak();  // every service call is a check point for a break
+  return views_.OneDirectory(Resolved(first), Resolved(second));
+}
+
+FileKinship DosFileSystem::KinshipInViews(HeldDirectory& first, const FileStatus& in_first,
+                                          HeldDirectory& second, const FileStatus& in_second,
+                                          std::string_view name) {
+  CheckBreak();  // every service call is a check point for a break
+  if (!IsVisibleName(name)) return FileKinship::kTwoFiles;
+  return views_.Kinship(Resolved(first), in_first.identity, Resolved(second), in_second.identity,
+                        name);
 }
 
 OpenedFile DosFileSystem::OpenForReading(HeldDirectory& directory, std::string_view name) {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/files/directory_resolver.h"
 #include "platform/files/dos_listing.h"
 #include "platform/files/file_system.h"
+#include "platform/files/overlay/overlay_views.h"
 
 class DosFileSystem : public FileSystem {
  public:
@@ -24,6 +26,10 @@ class DosFileSystem : public FileSystem {
                                                std::string_view name) override;
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
+  bool OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) override;
+  FileKinship KinshipInViews(HeldDirectory& first, const FileStatus& in_first,
+                             HeldDirectory& second, const FileStatus& in_second,
+                             std::string_view name) override;
   OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) override;
   OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
                                       bool same_mount) override;
@@ -36,8 +42,26 @@ class DosFileSystem : public FileSystem {
 
  private:
   Text Advance();
+  // Holds a directory opened, and keeps a note of it.
+  std::shared_ptr<ResolvedDirectory> Held(std::unique_ptr<HostDirectory> handle,
+                                          const FileIdentity& identity);
+  bool LockViews(ResolvedDirectory& directory, bool exclusive);
+
+  // A lock that this file system took on a layer's directory for the merged
+  // view of `owner`, and goes with it.
+  struct LayerLock {
+    std::weak_ptr<ResolvedDirectory> owner;
+    HostDirectory* handle;
+    FileIdentity identity;
+    bool exclusive;
+  };
 
   std::shared_ptr<Host> host_;
   DirectoryResolver resolver_;
   std::unique_ptr<DosListing> listing_;  // the one of ListFirst and ListNext
+  OverlayViews views_;
+  // The directories held so far (a layer's directory that one of them is
+  // goes unlocked for another's view: its own lock stands for it).
+  std::vector<std::weak_ptr<ResolvedDirectory>> held_;
+  std::vector<LayerLock> layer_locks_;
 };

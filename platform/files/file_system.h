@@ -101,6 +101,14 @@ enum class LockOutcome {
   kUnreadable,  // the host refuses to read the directory (permissions)
 };
 
+// What the views of an overlay make of two files of one name in two held
+// directories.
+enum class FileKinship {
+  kTwoFiles,  // two files, as far as any view tells
+  kOneFile,   // one file of an overlay seen in two of its views
+  kUnknown,   // maybe one file: what would tell could not be read
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -171,7 +179,10 @@ class FileSystem {
   virtual OpenedFile OpenForReading(HeldDirectory& directory, std::string_view name) = 0;
 
   // Takes an advisory lock on `directory` for as long as it is held, without
-  // waiting: false when another holder's lock stands in the way.
+  // waiting: false when another holder's lock stands in the way. On the
+  // merged view of an overlay, the directories at its path in the layers
+  // are locked too (but one that another held directory is), so that runs
+  // in any two views of one directory stand in each other's way.
   virtual bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
 
   // Opens the subdirectory `name` of `parent` by the held parent and the
@@ -197,6 +208,28 @@ class FileSystem {
   // are.
   virtual std::unique_ptr<Listing> ListSubdirectories(
       const std::shared_ptr<HeldDirectory>& directory) = 0;
+
+  // Whether `first` and `second` are one directory seen in two views of an
+  // overlay: its merged view and the layer directory that it is (the upper
+  // one, or the lower one that it shows alone), or two merged views of one
+  // layer directory. Comparing their identities (a link, a bind mount) is
+  // the caller's part. This default knows no overlay.
+  virtual bool OneDirectoryInViews(HeldDirectory& /*first*/, HeldDirectory& /*second*/) {
+    return false;
+  }
+
+  // Whether the ordinary files `name` of `first` and `second`, of the
+  // statuses given, are one file in an overlay's terms: the merged view's
+  // file and the layer's file that it shows, or whose data it reads (its
+  // metadata alone copied up). kUnknown when that could not be told (a
+  // layer that cannot be looked at). With neither directory seen through an
+  // overlay, kTwoFiles without a call to the host. This default knows no
+  // overlay.
+  virtual FileKinship KinshipInViews(HeldDirectory& /*first*/, const FileStatus& /*in_first*/,
+                                     HeldDirectory& /*second*/, const FileStatus& /*in_second*/,
+                                     std::string_view /*name*/) {
+    return FileKinship::kTwoFiles;
+  }
 
   // Finds the trash for the files of `directory`, on their own file system, and
   // makes what is missing of it: the home trash ($XDG_DATA_HOME/Trash, or

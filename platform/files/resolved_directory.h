@@ -1,6 +1,6 @@
 // A directory that a path's directory part resolved to on the host, held
 // open for the rest of the run so that later operations act on that same
-// directory.
+// directory, with its views through an overlay once they are looked at.
 #pragma once
 
 #include <memory>
@@ -8,7 +8,10 @@
 #include "platform/files/file_system.h"
 #include "platform/files/host/host_directory.h"
 
-class ResolvedDirectory : public HeldDirectory {
+struct DirectoryViews;
+
+class ResolvedDirectory : public HeldDirectory,
+                          public std::enable_shared_from_this<ResolvedDirectory> {
  public:
   ResolvedDirectory(std::unique_ptr<HostDirectory> handle, FileIdentity identity)
       : handle_(std::move(handle)), identity_(identity) {}
@@ -16,7 +19,12 @@ class ResolvedDirectory : public HeldDirectory {
   HostDirectory& host() { return *handle_; }
   const FileIdentity& identity() const override { return identity_; }
 
+  // Nothing until OverlayViews has looked at them.
+  const std::shared_ptr<DirectoryViews>& views() const { return views_; }
+  void set_views(std::shared_ptr<DirectoryViews> views) { views_ = std::move(views); }
+
  private:
   std::unique_ptr<HostDirectory> handle_;
   FileIdentity identity_;
+  std::shared_ptr<DirectoryViews> views_;
 };

@@ -49,6 +49,14 @@ class ForwardingFileSystem : public FileSystem {
       const std::shared_ptr<HeldDirectory>& directory) override {
     return inner_.ListSubdirectories(directory);
   }
+  bool OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) override {
+    return inner_.OneDirectoryInViews(first, second);
+  }
+  FileKinship KinshipInViews(HeldDirectory& first, const FileStatus& in_first,
+                             HeldDirectory& second, const FileStatus& in_second,
+                             std::string_view name) override {
+    return inner_.KinshipInViews(first, in_first, second, in_second, name);
+  }
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override {
     return inner_.OpenTrash(directory);
   }

@@ -60,6 +60,17 @@ class MemoryFileSystem : private MemoryTreeServices, public FaultInjectingFileSy
   void MakeMount(const std::string& path, bool read_only = false) {
     host_->MakeMount(path, read_only);
   }
+  // An overlay's merged view at the absolute `path`, with its mount options
+  // (memory_host.h); the files it shows are the test's to make in it.
+  void MakeOverlay(const std::string& path, const std::string& options) {
+    host_->MakeOverlay(path, options);
+  }
+  void SetAttribute(const std::string& path, const std::string& attribute) {
+    host_->SetAttribute(path, attribute);
+  }
+  void SetOverlayDefaults(const HostOverlayDefaults& defaults) {
+    host_->SetOverlayDefaults(defaults);
+  }
   void SetOwner(const std::string& path, uint32_t uid) { host_->SetOwner(path, uid); }
   void SetSticky(const std::string& path, bool sticky = true) { host_->SetSticky(path, sticky); }
   // The user the host runs for, whose trash it is, and the time it tells.

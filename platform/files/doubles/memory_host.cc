@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -33,7 +34,8 @@ struct MemoryHost::Node {
   uint64_t device = kDevice;  // the file system it belongs to
   uint32_t owner = 1000;
   bool sticky = false;
-  std::string target;  // of a link
+  std::set<std::string> attributes;  // extended ones
+  std::string target;                // of a link
   std::weak_ptr<Node> parent;
   // A directory's entries, by name and in their order of making.
   std::map<std::string, std::pair<uint64_t, std::shared_ptr<Node>>> entries;
@@ -337,6 +339,24 @@ class MemoryDirectory : public HostDirectory {
     return 0;
   }
 
+  int OnOverlay(bool& overlay) override {
+    if (const int error = host_.Call(HostOperation::kOnOverlay)) return error;
+    overlay = host_.IsOverlayDevice(node_->device);
+    return 0;
+  }
+
+  // As the kernel: a trusted.* attribute reads as absent unless shown.
+  int HasAttribute(std::string_view name, const char* attribute, bool& present) override {
+    if (const int error = host_.Call(HostOperation::kHasAttribute)) return error;
+    int error = 0;
+    std::shared_ptr<Node> found = Lookup(root_, node_, name, false, 0, error);
+    if (!found) return error;
+    const std::string wanted(attribute);
+    present = found->attributes.contains(wanted) &&
+              (!wanted.starts_with("trusted.") || host_.OverlayDefaults().reads_trusted_attributes);
+    return 0;
+  }
+
   // As flock: a handle holds one lock at a time, which a new one replaces.
   int Lock(bool exclusive) override {
     if (const int error = host_.Call(HostOperation::kLock)) return error;
@@ -496,6 +516,35 @@ void MemoryHost::MakeMount(const std::string& path, bool read_only) {
   node->device = next_device_++;
   Attach(parent, name, node);
   if (read_only) read_only_devices_.push_back(node->device);
+}
+
+void MemoryHost::MakeOverlay(const std::string& path, const std::string& options) {
+  MakeMount(path);
+  const uint64_t device = next_device_ - 1;
+  overlay_devices_.push_back(device);
+  mount_lines_ += std::to_string(device) + " 1 0:" + std::to_string(device) + " / " + path +
+                  " rw - overlay overlay rw," + options + "\n";
+}
+
+void MemoryHost::SetAttribute(const std::string& path, const std::string& attribute) {
+  std::shared_ptr<Node> node = Walk(path, false, false);
+  if (!node) throw std::invalid_argument("missing: " + path);
+  node->attributes.insert(attribute);
+}
+
+void MemoryHost::SetOverlayDefaults(const HostOverlayDefaults& defaults) {
+  overlay_defaults_ = defaults;
+}
+
+bool MemoryHost::IsOverlayDevice(uint64_t device) const {
+  return std::ranges::find(overlay_devices_, device) != overlay_devices_.end();
+}
+
+int MemoryHost::ReadMountTable(std::string& out) {
+  if (const int error = Call(HostOperation::kReadMountTable)) return error;
+  out = std::to_string(kDevice) + " 0 0:" + std::to_string(kDevice) +
+        " / / rw - memory memory rw\n" + mount_lines_;
+  return 0;
 }
 
 void MemoryHost::SetOwner(const std::string& path, uint32_t uid) {

@@ -28,6 +28,9 @@ enum class HostOperation {
   kMoveEntry,
   kPath,
   kCheckWritable,
+  kOnOverlay,
+  kHasAttribute,
+  kReadMountTable,
 };
 
 class MemoryHost : public Host {
@@ -58,6 +61,16 @@ class MemoryHost : public Host {
   // of its own (another device and mount), read-only when asked; what is
   // made under it later belongs to that file system.
   void MakeMount(const std::string& path, bool read_only = false);
+  // The same for an overlay's merged view at the absolute `path`, whose
+  // mount options (lowerdir=, upperdir=, metacopy=...) the mount table
+  // gives as written. What the merged view shows is for the test to make
+  // in it: no layer is seen through it here.
+  void MakeOverlay(const std::string& path, const std::string& options);
+  // Gives an entry (a link itself) an extended attribute.
+  void SetAttribute(const std::string& path, const std::string& attribute);
+  // What OverlayDefaults gives: the metacopy default, and whether trusted.*
+  // attributes are shown (when not, they read as absent).
+  void SetOverlayDefaults(const HostOverlayDefaults& defaults);
   // The owner and the sticky bit of an entry (a link is not followed). Every
   // entry is owned at first by the user the host runs for.
   void SetOwner(const std::string& path, uint32_t uid);
@@ -91,12 +104,17 @@ class MemoryHost : public Host {
   int OpenWorkingDirectory(std::unique_ptr<HostDirectory>& out) override;
   HostUser User() override { return user_; }
   std::string LocalTimeNow() override { return local_time_; }
+  // A line for the root's file system, then one for each mount made, in
+  // the kernel's form.
+  int ReadMountTable(std::string& out) override;
+  HostOverlayDefaults OverlayDefaults() override { return overlay_defaults_; }
 
   struct Node;
   // The error planted for this call of `operation`, counting it; 0 for none.
   int Call(HostOperation operation);
   bool entries_typed() const { return entries_typed_; }
   bool IsReadOnlyDevice(uint64_t device) const;
+  bool IsOverlayDevice(uint64_t device) const;
 
  private:
   std::shared_ptr<Node> Walk(const std::string& path, bool follow_last, bool make) const;
@@ -109,6 +127,9 @@ class MemoryHost : public Host {
   HostUser user_{1000, "/home/utilisateur/.local/share"};
   std::string local_time_ = "2026-12-26T09:30:00";
   std::vector<uint64_t> read_only_devices_;
+  std::vector<uint64_t> overlay_devices_;
+  std::string mount_lines_;
+  HostOverlayDefaults overlay_defaults_{false, true};
   uint64_t next_device_;
   std::map<HostOperation, int64_t> counts_;
   std::multimap<HostOperation, std::pair<int64_t, int>> faults_;

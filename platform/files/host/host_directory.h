@@ -1,7 +1,8 @@
 // The host file operations that the DOS file services are built on: open
 // directories, their entries, the status of an entry and its removal, and
 // what moving a file into a trash takes (making directories, writing a new
-// file, moving an entry, a directory's own status and path). The
+// file, moving an entry, a directory's own status and path), and what tells
+// the views of an overlay apart (the mount table, extended attributes). The
 // POSIX host and the in-memory host implement it, so that both share every
 // DOS rule above it. Every operation gives 0 or the host's errno value.
 #pragma once
@@ -137,6 +138,25 @@ class HostDirectory {
   // until this object goes; never waits: EWOULDBLOCK when another holder's
   // lock is in the way.
   virtual int Lock(bool exclusive) = 0;
+
+  // Whether this directory is on an overlay file system.
+  virtual int OnOverlay(bool& overlay) = 0;
+
+  // Whether entry `name` itself (a link is not followed) carries the
+  // extended attribute `attribute`. One that the host hides from this user
+  // reads as absent, as the kernel gives it.
+  virtual int HasAttribute(std::string_view name, const char* attribute, bool& present) = 0;
+};
+
+// What the host's overlays do unless their mount says otherwise, and whether
+// this program may read their trusted.* marks.
+struct HostOverlayDefaults {
+  // Whether an overlay copies up metadata alone (metacopy); true when the
+  // host cannot tell.
+  bool metacopy = true;
+  // Whether a trusted.* attribute that reads as absent is absent, rather
+  // than hidden from an unprivileged user.
+  bool reads_trusted_attributes = false;
 };
 
 // The user that the program runs for, as far as a trash needs it.
@@ -165,6 +185,9 @@ class Host {
   virtual HostUser User() = 0;
   // The local time now, as YYYY-MM-DDThh:mm:ss.
   virtual std::string LocalTimeNow() = 0;
+  // The kernel's table of mounts, as /proc/self/mountinfo gives it.
+  virtual int ReadMountTable(std::string& out) = 0;
+  virtual HostOverlayDefaults OverlayDefaults() = 0;
 
   // StatEntry of `name` in `first`, and in `second` unless the first gave
   // no ordinary file. A host may make both calls at once, the second then

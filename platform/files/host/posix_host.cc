@@ -9,6 +9,7 @@
 #include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -301,6 +302,24 @@ class PosixDirectory : public HostDirectory {
     return 0;
   }
 
+  int OnOverlay(bool& overlay) override {
+    constexpr unsigned long kOverlayMagic = 0x794C7630UL;
+    struct statfs status;
+    if (fstatfs(fd_.get(), &status) != 0) return errno;
+    overlay = static_cast<unsigned long>(status.f_type) == kOverlayMagic;
+    return 0;
+  }
+
+  // No *at call reads an attribute: the entry is reached through the
+  // descriptor's own link in /proc, which an O_PATH descriptor has too.
+  int HasAttribute(std::string_view name, const char* attribute, bool& present) override {
+    std::string path = "/proc/self/fd/" + std::to_string(fd_.get()) + "/";
+    path.append(name);
+    present = lgetxattr(path.c_str(), attribute, nullptr, 0) >= 0;
+    if (present || errno == ENODATA || errno == ENOTSUP) return 0;
+    return errno;
+  }
+
   int Identify(FileIdentity& out) override {
     struct stat status;
     const int error = RetriedStatus([&] { return fstat(fd_.get(), &status); });
@@ -540,6 +559,58 @@ std::string PosixHost::LocalTimeNow() {
     return "1970-01-01T00:00:00";
   }
   return text;
+}
+
+namespace {
+
+// The whole of a small file of the kernel's.
+int ReadWholeFile(const char* path, std::string& out) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const Descriptor owned(fd);
+  out.clear();
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    out.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+// The trusted.* attributes are shown only to a process with CAP_SYS_ADMIN
+// in the first user namespace: its effective set has bit 21, and its user
+// ids are the host's own.
+bool ReadsTrustedAttributes() {
+  std::string status;
+  std::string uid_map;
+  if (ReadWholeFile("/proc/self/status", status) != 0 ||
+      ReadWholeFile("/proc/self/uid_map", uid_map) != 0) {
+    return false;
+  }
+  const size_t at = status.find("\nCapEff:");
+  if (at == std::string::npos) return false;
+  const unsigned long long effective = std::strtoull(status.c_str() + at + 9, nullptr, 16);
+  unsigned long inside = 1, outside = 1, count = 0;
+  if (std::sscanf(uid_map.c_str(), "%lu %lu %lu", &inside, &outside, &count) != 3) return false;
+  return (effective & (1ULL << 21)) != 0 && inside == 0 && outside == 0 && count == 4294967295UL;
+}
+
+}  // namespace
+
+int PosixHost::ReadMountTable(std::string& out) {
+  return ReadWholeFile("/proc/self/mountinfo", out);
+}
+
+HostOverlayDefaults PosixHost::OverlayDefaults() {
+  HostOverlayDefaults defaults;
+  std::string metacopy;
+  if (ReadWholeFile("/sys/module/overlay/parameters/metacopy", metacopy) == 0) {
+    defaults.metacopy = !metacopy.starts_with("N");
+  }
+  defaults.reads_trusted_attributes = ReadsTrustedAttributes();
+  return defaults;
 }
 
 namespace {

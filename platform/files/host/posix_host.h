@@ -22,6 +22,9 @@ class PosixHost : public Host {
   // entry in the password database.
   HostUser User() override;
   std::string LocalTimeNow() override;
+  int ReadMountTable(std::string& out) override;
+  // The metacopy default of the overlay module, and the process's rights.
+  HostOverlayDefaults OverlayDefaults() override;
 
   // Two directories of network file systems, while their status calls are
   // round trips to the server: the second status call runs on a side

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/files/doubles/memory_host.h"
 #include "platform/files/dos_file_system.h"
+#include "platform/files/doubles/memory_host.h"
 
 namespace {
 

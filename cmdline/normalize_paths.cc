@@ -9,6 +9,7 @@
 #include "platform/files/dos_rules/dos_path.h"
 #include "platform/files/dos_rules/wildcard_match.h"
 #include "platform/shared/dos_error.h"
+#include "platform/shared/translation.h"
 #include "platform/shared/utf8_char.h"
 
 namespace {
@@ -74,7 +75,7 @@ void TakeReferenceAsDirectory(RunState& state) {
 namespace {
 
 [[noreturn]] void ShowExtensionMessage(Console& console) {
-  ShowMessage(console, "Erreur: ne spécifiez pas d'extensions pour le 2e répertoire.");
+  ShowMessage(console, Tr("Erreur: ne spécifiez pas d'extensions pour le 2e répertoire."));
 }
 
 // A text that cannot be split is left to the file services, which raise its
@@ -115,7 +116,7 @@ void HoldReference(RunContext& run) {
   // --recursive only the directory itself must stand.
   const bool lists_nothing = !run.options.recursive && run.references.NameCache.size() == 0;
   if (!run.reference || lists_nothing) {
-    ShowMessage(run.console, "Erreur: chemin introuvable - " + state.RefPattern);
+    ShowMessage(run.console, Tr("Erreur: chemin introuvable - ") + state.RefPattern);
   }
 }
 
@@ -161,7 +162,7 @@ void LockDirectories(RunContext& run) {
   const bool locked = run.files.LockDirectory(*run.reference, DirectoryLock::kShared) &&
                       (!run.deletion || LockDeletion(run, deletion_lock));
   if (!locked) {
-    ShowMessage(run.console, "Erreur: un autre DupeZap travaille déjà dans ces répertoires.");
+    ShowMessage(run.console, Tr("Erreur: un autre DupeZap travaille déjà dans ces répertoires."));
   }
 }
 
@@ -182,7 +183,7 @@ void ReadTypedPaths(RunContext& run) {
   // is), is refused whatever the devices say.
   if (run.deletion && (SameFile(run.deletion->identity(), run.reference->identity()) ||
                        run.files.OneDirectoryInViews(*run.deletion, *run.reference))) {
-    ShowMessage(run.console, "Erreur: le répertoire d'effacement est le répertoire test.");
+    ShowMessage(run.console, Tr("Erreur: le répertoire d'effacement est le répertoire test."));
   }
   LockDirectories(run);
 }

@@ -4,6 +4,7 @@
 
 #include "cmdline/show_message.h"
 #include "cmdline/usage_screen.h"
+#include "platform/shared/translation.h"
 #include "state/run_end.h"
 
 namespace {
@@ -30,13 +31,13 @@ bool IsHelpRequest(const RunState& state, const CommandLine& command_line) {
 void CheckParameters(RunState& state, Console& console, const CommandLine& command_line) {
   // A mistyped option never lets the run go on without it.
   if (!command_line.unknown_option.empty()) {
-    ShowMessage(console, "Erreur: option inconnue " + command_line.unknown_option +
-                             " (voir dupezap --help).");
+    ShowMessage(console, Filled(Tr("Erreur: option inconnue %s (voir dupezap --help)."),
+                                {command_line.unknown_option}));
   }
   if (command_line.request == HostRequest::kVersion) ShowLines(console, {BannerLine()});
   if (command_line.request == HostRequest::kHelp) ShowHostHelp(console);
   if (IsHelpRequest(state, command_line)) ShowMessage(console, "");
   if (state.Params[0].empty() || state.Params[1].empty()) {
-    ShowMessage(console, "Erreur: Paramètre requis manquant.");
+    ShowMessage(console, Tr("Erreur: Paramètre requis manquant."));
   }
 }

@@ -26,20 +26,20 @@ const std::vector<Text>& UsageScreen() {
   static const std::vector<Text> screen = {
       BannerLine(),
       "",
-      "Informations:",
-      Column("Tel et FAX", "+33 1 99 00 00 00"),
-      Column("E-Mail", "dupezap@example.com"),
-      Column("Site Web", "https://www.example.org/dupezap"),
+      Tr("Informations:"),
+      Column(Tr("Tel et FAX"), "+33 1 99 00 00 00"),
+      Column(Tr("E-Mail"), "dupezap@example.com"),
+      Column(Tr("Site Web"), "https://www.example.org/dupezap"),
       "",
-      "DUPEZAP <répertoire test [fichiers]> <répertoire d'effacement> [/Y]",
-      "Options:",
-      Column("<répertoire test>", "Répertoire qui sert de référence."),
-      Column("<répertoire à effacer>", "Répertoire dans lequel il efface les fichiers."),
-      Column("[fichiers]", "Spécifications des fichiers à rechercher."),
+      Tr("DUPEZAP <répertoire test [fichiers]> <répertoire d'effacement> [/Y]"),
+      Tr("Options:"),
+      Column(Tr("<répertoire test>"), Tr("Répertoire qui sert de référence.")),
+      Column(Tr("<répertoire à effacer>"), Tr("Répertoire dans lequel il efface les fichiers.")),
+      Column(Tr("[fichiers]"), Tr("Spécifications des fichiers à rechercher.")),
       // "effacemant" is the program's own spelling, pinned by the tests: not a typo to fix.
-      Column("[/Y]", "Ne demande pas de confirmation lors de l'effacemant."),
+      Column("[/Y]", Tr("Ne demande pas de confirmation lors de l'effacemant.")),
       "",
-      "DUPEZAP Efface les doublons de fichier.",
+      Tr("DUPEZAP Efface les doublons de fichier."),
   };
   return screen;
 }
@@ -47,13 +47,13 @@ const std::vector<Text>& UsageScreen() {
 const std::vector<Text>& HostOptionLines() {
   static const std::vector<Text> lines = {
       "",
-      "Options de l'hôte :",
-      Column("/L", "Montre les doublons sans rien effacer."),
+      Tr("Options de l'hôte :"),
+      Column("/L", Tr("Montre les doublons sans rien effacer.")),
       Column("--recursive", Tr("Descend aussi dans les sous-répertoires de même nom.")),
-      Column("--same-content", "Ne prend que les doublons au contenu identique."),
-      Column("--trash", "Met les doublons à la corbeille."),
-      Column("--version", "Affiche la version."),
-      Column("--help", "Affiche cette aide."),
+      Column("--same-content", Tr("Ne prend que les doublons au contenu identique.")),
+      Column("--trash", Tr("Met les doublons à la corbeille.")),
+      Column("--version", Tr("Affiche la version.")),
+      Column("--help", Tr("Affiche cette aide.")),
   };
   return lines;
 }

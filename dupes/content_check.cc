@@ -1,5 +1,7 @@
 #include "dupes/content_check.h"
 
+#include "platform/shared/translation.h"
+
 namespace {
 
 // The statuses taken again right after the reading: a file written to while
@@ -22,7 +24,7 @@ void Settle(RunContext& run, ContentVerdict verdict) {
   run.compared.verdict = verdict;
   if (verdict == ContentVerdict::kDifferent) ++run.state.DifferentCount;
   if (verdict == ContentVerdict::kUnreadable) {
-    run.console.PrintLine(run.state.CurrentName + " [ILLISIBLE]");
+    run.console.PrintLine(run.state.CurrentName + Tr(" [ILLISIBLE]"));
     ++run.state.UncomparedCount;
   }
 }

@@ -4,6 +4,7 @@
 #include "dupes/duplicate_check.h"
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"
+#include "platform/shared/translation.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void DeleteDuplicate(RunContext& run) {
   switch (Remove(run, name)) {
     case Removal::kWentBefore: return;
     case Removal::kStays:
-      run.console.PrintLine(state.CurrentName + " [ERREUR]");
+      run.console.PrintLine(state.CurrentName + Tr(" [ERREUR]"));
       ++state.ErrorCount;
       return;
     case Removal::kGone:

@@ -2,6 +2,7 @@
 
 #include "dupes/delete_duplicate.h"
 #include "dupes/duplicate_check.h"
+#include "platform/shared/translation.h"
 
 namespace {
 
@@ -33,16 +34,19 @@ void ActOnDuplicate(RunContext& run) {
 }
 
 Text QuestionOpening(DuplicateAction action) {
-  return action == DuplicateAction::kTrash ? "Mettre à la corbeille " : "Effacer ";
+  return action == DuplicateAction::kTrash ? Tr("Mettre à la corbeille ") : Tr("Effacer ");
 }
 
-Text SettledCountWords(DuplicateAction action) {
+Text SettledCountWords(DuplicateAction action, int64_t count) {
+  const auto n = static_cast<uint64_t>(count);
   switch (action) {
-    case DuplicateAction::kList: return " doublon(s) trouvé(s).";
-    case DuplicateAction::kTrash: return " fichier(s) mis à la corbeille.";
+    case DuplicateAction::kList:
+      return TrPlural(" doublon(s) trouvé(s).", " doublon(s) trouvé(s).", n);
+    case DuplicateAction::kTrash:
+      return TrPlural(" fichier(s) mis à la corbeille.", " fichier(s) mis à la corbeille.", n);
     case DuplicateAction::kDelete: break;
   }
-  return " fichier(s) effacé(s).";
+  return TrPlural(" fichier(s) effacé(s).", " fichier(s) effacé(s).", n);
 }
 
 int64_t SettledCount(const RunState& state, DuplicateAction action) {

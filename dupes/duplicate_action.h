@@ -27,12 +27,14 @@ bool AsksBeforeActing(const RunContext& run);
 // trash: DeleteDuplicate.
 void ActOnDuplicate(RunContext& run);
 
-// The question's words before the path: "Effacer " or "Mettre à la corbeille ".
+// The question's words before the path, in the user's language: "Effacer "
+// or "Mettre à la corbeille ".
 Text QuestionOpening(DuplicateAction action);
 
-// The summary's words after the count of files settled: " fichier(s)
-// effacé(s).", " fichier(s) mis à la corbeille." or " doublon(s) trouvé(s).".
-Text SettledCountWords(DuplicateAction action);
+// The summary's words after the count of files settled, in the user's
+// language: " fichier(s) effacé(s).", " fichier(s) mis à la corbeille." or
+// " doublon(s) trouvé(s).", the forms of `count` in another language.
+Text SettledCountWords(DuplicateAction action, int64_t count);
 
 // How many duplicates the action settled: listed, or deleted or moved into
 // the trash and gone.

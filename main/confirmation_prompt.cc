@@ -3,12 +3,13 @@
 #include "dupes/duplicate_action.h"
 #include "dupes/duplicate_check.h"
 #include "platform/console/upper_case.h"
+#include "platform/shared/translation.h"
 
 namespace {
 
 Text AskQuestion(RunContext& run) {
   const Text question =
-      QuestionOpening(ActionOf(run)) + run.state.CurrentName + " (Oui/Non/Tout) ?";
+      QuestionOpening(ActionOf(run)) + run.state.CurrentName + Tr(" (Oui/Non/Tout) ?");
   run.state.Answer = run.console.Ask(question);
   return UpperCase(run.state.Answer);
 }
@@ -21,12 +22,12 @@ void ConfirmAndAct(RunContext& run) {
   for (;;) {
     if (CheckDuplicate(run, CurrentBareName(run.state)) == FileState::kNone) return;
     const Text answer = AskQuestion(run);
-    if (answer == "O") {
+    if (answer == TrIn("answer: yes", "O")) {
       ActOnDuplicate(run);
       return;
     }
-    if (answer == "N") return;
-    if (answer == "T") {
+    if (answer == TrIn("answer: no", "N")) return;
+    if (answer == TrIn("answer: all", "T")) {
       run.state.Params[2] = "/Y";
       ActOnDuplicate(run);
       return;

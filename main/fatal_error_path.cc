@@ -6,6 +6,7 @@
 #include "main/error_text.h"
 #include "main/key_prompt.h"
 #include "platform/shared/break_request.h"
+#include "platform/shared/translation.h"
 #include "state/run_end.h"
 
 namespace {
@@ -26,7 +27,7 @@ Text CodeLocation(const SourceLocation& where) {
 // The report must not fail on a number without an entry, nor on a negative
 // one, which ErrorText refuses.
 Text ReportedText(int16_t number) {
-  return number > 0 ? ErrorText(number) : Text("Erreur non imprimable");
+  return number > 0 ? ErrorText(number) : Tr("Erreur non imprimable");
 }
 
 }  // namespace
@@ -34,12 +35,12 @@ Text ReportedText(int16_t number) {
 Text LastResortText(const DosError& failure) {
   Text report = "\n";
   report += ReportedText(failure.number());
-  report += " dans ";
-  report += "ligne ";
-  report += "Pas de numéro de ligne dans ";
-  report += "module ";
+  report += Tr(" dans ");
+  report += Tr("ligne ");
+  report += Tr("Pas de numéro de ligne dans ");
+  report += Tr("module ");
   report += "DUPEZAP ";
-  report += " à l'adresse ";
+  report += Tr(" à l'adresse ");
   report += CodeLocation(failure.where());
   report += "\n";
   return report;
@@ -57,7 +58,7 @@ int LastResortReport(Console& console, const DosError& failure) {
 
 int FatalErrorPath(Console& console, const DosError& failure) {
   try {
-    Text line = "ERREUR FATALE: " + ErrorText(failure.number());
+    Text line = Tr("ERREUR FATALE: ") + ErrorText(failure.number());
     if (!failure.detail().empty()) line += " " + failure.detail();
     console.PrintLine(line + ".");
     console.Flush();

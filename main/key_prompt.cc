@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/shared/break_request.h"
+#include "platform/shared/translation.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int ShowKeyPrompt(Console& console) noexcept {
   try {
     if (console.InputRedirected() || console.OutputRedirected()) return 0;
     console.PrintLine("");
-    console.Write("Appuyez sur une touche pour retourner au système");
+    console.Write(Tr("Appuyez sur une touche pour retourner au système"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     console.WaitForKey();
     console.PrintLine("");

@@ -13,6 +13,7 @@
 #include "main/summary.h"
 #include "platform/shared/break_request.h"
 #include "platform/shared/dos_error.h"
+#include "platform/shared/translation.h"
 #include "state/run_end.h"
 
 namespace {
@@ -58,9 +59,9 @@ int RunWithFatalErrorPath(RunContext& run, const std::vector<std::string>& argum
 RunOutcome Rupture(Console& console, const BreakRequest& request) {
   try {
     if (request.asks_to_stop() && !console.OutputRedirected()) {
-      console.PrintLine("*Rupture*");
+      console.PrintLine(Tr("*Rupture*"));
     } else {
-      console.Write("*Rupture*");
+      console.Write(Tr("*Rupture*"));
     }
     console.Flush();
   } catch (...) {

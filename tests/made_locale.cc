@@ -23,3 +23,19 @@ Environment InLocale(const std::string& locale) {
   }
   return {{"LOCPATH", folder.root()}, {"LC_ALL", locale}};
 }
+
+Environment InEnglish() {
+  Environment environment = InLocale("en_US.UTF-8");
+  environment.emplace_back("LANGUAGE", "");
+  return environment;
+}
+
+std::string ExportCommand(const Environment& environment) {
+  std::string command = "export";
+  for (const auto& [name, value] : environment) {
+    command += " " + name + "='";
+    for (char c : value) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  return command;
+}

@@ -12,3 +12,11 @@
 // en_US in the character set UTF-8), made at the first call: LOCPATH and
 // LC_ALL.
 Environment InLocale(const std::string& locale);
+
+// The environment of a program run in English from the built catalogue
+// (en_US.UTF-8, and no LANGUAGE, whatever the tests run with).
+Environment InEnglish();
+
+// A shell command that exports `environment`, for the shell line that
+// starts the program at a terminal (tmux_screen.h).
+std::string ExportCommand(const Environment& environment);

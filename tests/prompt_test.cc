@@ -18,6 +18,7 @@
 
 #include "tests/binary_runner.h"
 #include "tests/duplicates_fixture.h"
+#include "tests/made_locale.h"
 #include "tests/pty_session.h"
 #include "tests/tmux_screen.h"
 
@@ -1245,6 +1246,94 @@ TEST_F(PromptTest, AnswerPlaceFollowsANewScreenWidth) {
   }));
   screen.Keys({"Enter"});
   EXPECT_EQ(screen.WaitForExit(), 0);
+}
+
+// The English question, "Delete <path> (Yes/No/All) ?", is laid out from
+// its own text as the French one is: its answer right after its "?" (or at
+// the start of the next row when the "?" stands in the last column), at 40,
+// 80 and 200 columns, and again at each new width and after Ctrl+Z and fg.
+const char kEnglishQuestionEnd[] = " (Yes/No/All) ?";
+
+// The shell line's start that runs the program in English; the shell
+// cannot take the locale that only the program finds (LOCPATH) and says so,
+// not on the screen.
+std::string English() { return ExportCommand(InEnglish()) + " 2>/dev/null"; }
+
+bool AtEnglishQuestion(TmuxScreen& screen) {
+  return screen.WaitFor("All) ?") && screen.WaitForKeyboard();
+}
+
+class EnglishQuestionPlace : public PromptTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(EnglishQuestionPlace, FollowsTheShownTextAtEachWidth) {
+  const int width = GetParam().width;
+  const std::string name(static_cast<size_t>(GetParam().path_length - 2), 'n');
+  Duplicates({name});
+  const std::string question = "Delete D\\" + name + kEnglishQuestionEnd;
+  const int height = 60;
+  TmuxScreen screen({"ref", "d"}, tree.root(), width, height, TmuxScreen::Shell::kPlain, English());
+  ASSERT_TRUE(AtEnglishQuestion(screen)) << Dump(screen.Rows());
+  screen.Type("nx");
+  screen.Keys({"Left"});
+  EXPECT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "nx", 1, width); }))
+      << Dump(screen.Rows());
+  // Each new width: the question and the answer shown again for it, and a
+  // key typed then echoed where that layout puts the cursor (over the
+  // answer's "x" first, then behind it). (Rows that a
+  // narrower window pushes into the terminal's history are not counted.)
+  std::string answer = "nx";
+  size_t cursor = 1;
+  for (int new_width : {40, 200, 80}) {
+    if (new_width == width) continue;
+    screen.Resize(new_width, height);
+    EXPECT_TRUE(screen.WaitUntil([&] {
+      return ShowsLast(screen, question, answer, cursor, new_width);
+    })) << new_width
+        << "\n"
+        << Dump(screen.Rows());
+    ASSERT_TRUE(screen.WaitForKeyboard());
+    screen.Type("z");  // over the character at the cursor: overtype first
+    answer.replace(cursor++, 1, "z");
+    EXPECT_TRUE(screen.WaitUntil([&] {
+      return ShowsLast(screen, question, answer, cursor, new_width);
+    })) << new_width
+        << "\n"
+        << Dump(screen.Rows());
+  }
+  screen.Keys({"Enter"});
+  EXPECT_TRUE(screen.WaitFor("No duplicate of")) << Dump(screen.Rows());
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_TRUE(tree.Exists("d/" + name));
+}
+
+// Questions of 7 + path + 15 columns: ending one column short of the last,
+// and in the last.
+INSTANTIATE_TEST_SUITE_P(Cases, EnglishQuestionPlace,
+                         testing::Values(PlaceCase{40, 17}, PlaceCase{40, 18}, PlaceCase{80, 57},
+                                         PlaceCase{80, 58}, PlaceCase{200, 100},
+                                         PlaceCase{200, 178}));
+
+TEST_F(PromptTest, EnglishQuestionComesBackAfterFg) {
+  const std::string name(50, 'n');
+  Duplicates({name});
+  const std::string question = "Delete D\\" + name + kEnglishQuestionEnd;
+  TmuxScreen screen({"ref", "d"}, tree.root(), 80, 40, TmuxScreen::Shell::kInteractive, English());
+  ASSERT_TRUE(AtEnglishQuestion(screen)) << Dump(screen.Rows());
+  screen.Type("xy");
+  screen.Keys({"Left"});
+  ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "xy", 1, 80); }));
+  screen.Keys({"C-z"});
+  ASSERT_TRUE(screen.WaitFor("Stopped")) << Dump(screen.Rows());
+  screen.ResumeInForeground();
+  EXPECT_TRUE(screen.WaitUntil([&] {
+    return RowsBeginning(screen.Rows(), "Delete ") == 2 && ShowsLast(screen, question, "xy", 1, 80);
+  })) << Dump(screen.Rows());
+  ASSERT_TRUE(screen.WaitForKeyboard());
+  // Home and Del make "y" of "xy": the cursor was where the screen shows it.
+  screen.Keys({"Home", "DC", "Enter"});
+  EXPECT_TRUE(screen.WaitFor("       1 file deleted.")) << Dump(screen.Rows());
+  EXPECT_EQ(screen.WaitForExit(), 0);
+  EXPECT_FALSE(tree.Exists("d/" + name));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/console/composed_text.h"
 #include "platform/console/display_text.h"
+#include "platform/shared/translation.h"
 
 namespace {
 
@@ -59,6 +60,6 @@ Text ReadAnswer(Console& console, const Text& question) {
     std::optional<Text> answer = AnswerOfLine(console.ReadLine(question));
     if (answer) return *answer;
     console.PrintLine("");
-    console.PrintLine("Recommencer depuis le début");
+    console.PrintLine(Tr("Recommencer depuis le début"));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/files/trash/trash_info.h"
 #include "platform/shared/dos_error.h"
+#include "platform/shared/translation.h"
 
 namespace {
 
@@ -17,20 +18,20 @@ bool SameMount(const HostDirectoryStatus& a, const HostDirectoryStatus& b) {
 // Why a trash could not be used, as the fatal line says it.
 Text CauseOfError(int error) {
   switch (error) {
-    case EROFS: return "système de fichiers en lecture seule";
+    case EROFS: return Tr("système de fichiers en lecture seule");
     case EACCES:
-    case EPERM: return "accès refusé";
-    case ENOSPC: return "disque plein";
-    case EDQUOT: return "quota de disque dépassé";
-    case EXDEV: return "autre système de fichiers que le fichier";
+    case EPERM: return Tr("accès refusé");
+    case ENOSPC: return Tr("disque plein");
+    case EDQUOT: return Tr("quota de disque dépassé");
+    case EXDEV: return Tr("autre système de fichiers que le fichier");
     case ENOTDIR:
-    case ELOOP: return "n'est pas un répertoire";
-    case ENAMETOOLONG: return "nom trop long";
-    case ENOENT: return "chemin introuvable";
-    case EIO: return "erreur d'E/S du périphérique";
+    case ELOOP: return Tr("n'est pas un répertoire");
+    case ENAMETOOLONG: return Tr("nom trop long");
+    case ENOENT: return Tr("chemin introuvable");
+    case EIO: return Tr("erreur d'E/S du périphérique");
     default: break;
   }
-  Text cause = "erreur système ";
+  Text cause = Tr("erreur système ");
   cause += std::to_string(error);
   return cause;
 }
@@ -229,7 +230,7 @@ std::shared_ptr<HostTrash> TopDirectoryTrash(HostDirectory& directory, uint32_t 
       return trash;
     }
   }
-  ThrowTrashFailure("répertoire d'un autre utilisateur", location);
+  ThrowTrashFailure(Tr("répertoire d'un autre utilisateur"), location);
 }
 
 // What refused a move for lack of rights, as the fatal line names it: the

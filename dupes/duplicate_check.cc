@@ -1,6 +1,7 @@
 #include "dupes/duplicate_check.h"
 
 #include "dupes/content_check.h"
+#include "platform/shared/translation.h"
 
 FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
   // One service call for both, which a network file system answers with
@@ -27,7 +28,7 @@ FileState CheckDuplicate(RunContext& run, std::string_view bare_name) {
     case FileKinship::kUnknown:
       if (run.uncertain_name != bare_name) {
         run.uncertain_name = bare_name;
-        run.console.PrintLine(run.state.CurrentName + " [VUE INCERTAINE]");
+        run.console.PrintLine(run.state.CurrentName + Tr(" [VUE INCERTAINE]"));
         ++run.state.UncertainCount;
       }
       return FileState::kNone;

@@ -42,7 +42,9 @@ int PrintSummary(RunContext& run) {
   }
   if (state.UncertainCount > 0) {
     run.console.PrintLine("      " + NumberText(state.UncertainCount) +
-                          " fichier(s) gardé(s) : vue incertaine.");
+                          TrPlural(" fichier(s) gardé(s) : vue incertaine.",
+                                   " fichier(s) gardé(s) : vue incertaine.",
+                                   Count(state.UncertainCount)));
   }
   // As rm, a run that could not do all it was asked ends with 1.
   const bool failed = state.ErrorCount > 0 || state.UncomparedCount > 0 ||

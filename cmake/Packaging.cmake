@@ -26,7 +26,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 in a reference directory, optionally narrowed by a file specification with
 the wildcards * and ?. Files are compared by name alone: sizes, dates and
 contents never count. It asks before each deletion (Oui/Non/Tout) unless the
-option /Y is given. Its messages are in French.
+option /Y is given. Its messages are in French, or in English in an English
+locale.
 Paths are read the DOS way: drive C: is the root, backslash and slash both
 separate components, and directories are found whatever their letter case.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

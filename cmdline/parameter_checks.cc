@@ -40,4 +40,8 @@ void CheckParameters(RunState& state, Console& console, const CommandLine& comma
   if (state.Params[0].empty() || state.Params[1].empty()) {
     ShowMessage(console, Tr("Erreur: Paramètre requis manquant."));
   }
+  // Paths for another program to read leave no room for questions.
+  if (command_line.options.null_paths && !DeletesWithoutAsking(state) && !ListsOnly(state)) {
+    ShowMessage(console, Tr("Erreur: --null ne va qu'avec /Y ou /L (voir dupezap --help)."));
+  }
 }

@@ -6,6 +6,7 @@
 #include "platform/console/console.h"
 #include "state/run_state.h"
 
-// An unknown option, a help or version request, a missing parameter. What
+// An unknown option, a help or version request, a missing parameter, --null
+// in a run that would ask its questions (neither /Y nor /L). What
 // the two directory parameters hold is read next, with ReadTypedPaths.
 void CheckParameters(RunState& state, Console& console, const CommandLine& command_line);

@@ -41,6 +41,8 @@ void TakeOption(CommandLine& command_line, const std::string& option) {
     command_line.options.trash = true;
   } else if (option == "--recursive") {
     command_line.options.recursive = true;
+  } else if (option == "--null") {
+    command_line.options.null_paths = true;
   } else if (option == "--help") {
     Request(command_line, HostRequest::kHelp);
   } else if (option == "--version") {

@@ -79,6 +79,7 @@ TEST_P(HostOptionsTest, ReadsTheOptions) {
   const CommandLine command_line = ParseCommandLine(state, c.arguments);
   EXPECT_EQ(command_line.options.same_content, c.options.same_content);
   EXPECT_EQ(command_line.options.trash, c.options.trash);
+  EXPECT_EQ(command_line.options.null_paths, c.options.null_paths);
   EXPECT_EQ(command_line.request, c.request);
   EXPECT_EQ(command_line.unknown_option, c.unknown);
   EXPECT_EQ(command_line.word_count, c.words);
@@ -100,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    3},
         OptionCase{{"--same-contents", "ref"}, {}, HostRequest::kNone, "--same-contents", 1},
+        OptionCase{{"ref", "--null", "del", "/L"}, {.null_paths = true}, HostRequest::kNone, "", 3},
+        OptionCase{{"--nul", "--NULL", "--null", "--", "--null"},
+                   {.null_paths = true},
+                   HostRequest::kNone,
+                   "--nul",
+                   1},
         // An empty word still counts; only options are taken out.
         OptionCase{{"", "--trash"}, {.trash = true}, HostRequest::kNone, "", 1},
         // Options are spelt exactly: any other "--" word is unknown, the

@@ -52,6 +52,7 @@ const std::vector<Text>& HostOptionLines() {
       Column("--recursive", Tr("Descend aussi dans les sous-répertoires de même nom.")),
       Column("--same-content", Tr("Ne prend que les doublons au contenu identique.")),
       Column("--trash", Tr("Met les doublons à la corbeille.")),
+      Column("--null", Tr("Chemins seuls en sortie, finis par NUL (/Y, /L).")),
       Column("--version", Tr("Affiche la version.")),
       Column("--help", Tr("Affiche cette aide.")),
   };

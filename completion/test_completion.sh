@@ -97,11 +97,13 @@ run_mode() {
     expect "deletion: from the parent directory" \
         "../$(basename "$tree")" ref/ "../$(basename "$tree")"
     expect "options: the host's options and -h" \
-        "--help${nl}--recursive${nl}--same-content${nl}--trash${nl}--version${nl}-h" -
+        "--help${nl}--null${nl}--recursive${nl}--same-content${nl}--trash${nl}--version${nl}-h" -
     expect "options: --version" \
         "--version" --v
+    expect "options: --null" \
+        "--null" ref/ del/ --n
     expect "options: at the second place, without -h" \
-        "--help${nl}--recursive${nl}--same-content${nl}--trash${nl}--version" ref/ -
+        "--help${nl}--null${nl}--recursive${nl}--same-content${nl}--trash${nl}--version" ref/ -
     expect "options: after the words" \
         "--same-content" ref/ del/ /Y --s
     expect "options: --recursive" \

@@ -2,7 +2,7 @@
 
 #include "dupes/duplicate_action.h"
 #include "dupes/duplicate_check.h"
-#include "platform/shared/break_request.h"
+#include "dupes/settled_path.h"
 #include "platform/shared/dos_error.h"
 #include "platform/shared/translation.h"
 
@@ -29,21 +29,6 @@ Removal Remove(RunContext& run, std::string_view name) {
   }
 }
 
-// The line of a file removed. A break that comes just then is acted on once
-// the line is out, so that no file goes without being shown.
-void ShowRemoved(Console& console, const Text& line) {
-  try {
-    console.PrintLine(line);
-  } catch (const BreakRequest&) {
-    try {
-      console.PrintLine(line);
-    } catch (...) {
-      // The run ends on the break all the same.
-    }
-    throw;
-  }
-}
-
 }  // namespace
 
 // A case twin of the deleted file (a.txt beside A.TXT) is another file: only
@@ -66,7 +51,7 @@ void DeleteDuplicate(RunContext& run) {
     case Removal::kGone:
       // A question already showed the file; a run without questions shows
       // it now.
-      if (DeletesWithoutAsking(state)) ShowRemoved(run.console, state.CurrentName);
+      if (DeletesWithoutAsking(state)) ShowRemoved(run);
       ++state.DeletedCount;
       return;
   }

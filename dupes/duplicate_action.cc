@@ -2,6 +2,7 @@
 
 #include "dupes/delete_duplicate.h"
 #include "dupes/duplicate_check.h"
+#include "dupes/settled_path.h"
 #include "platform/shared/translation.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // pass over is not listed.
 void ListDuplicate(RunContext& run) {
   if (CheckDuplicate(run, CurrentBareName(run.state)) == FileState::kNone) return;
-  run.console.PrintLine(run.state.CurrentName);
+  ShowListed(run);
   ++run.state.ListedCount;
 }
 

@@ -20,6 +20,9 @@ namespace {
 
 int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   const CommandLine command_line = ParseCommandLine(run.state, arguments);
+  // With --null the standard output is for the paths alone, from the first
+  // message on.
+  if (command_line.options.null_paths) run.console.SetApartFromListedPaths();
   CheckParameters(run.state, run.console, command_line);
   run.options = command_line.options;
   ReadTypedPaths(run);
@@ -28,6 +31,7 @@ int RunStages(RunContext& run, const std::vector<std::string>& arguments) {
   // An output that cannot be written ends the run before any file goes;
   // from here on redirected output is written in blocks.
   run.console.Flush();
+  if (run.options.null_paths) run.console.ProbeListedPathsOutput();
   // What the deletion directory met at the checks is told here, after the
   // banner and before anything is deleted.
   if (run.deletion_failure) throw *run.deletion_failure;

@@ -262,6 +262,49 @@ TEST_F(RunTest, AFileRemovedJustBeforeABreakIsShown) {
   }
 }
 
+// With --null every text is the console's, apart from the paths: each file
+// listed or removed is written as its host path, once it is settled, and
+// its line is shown only when its path could not be written.
+TEST_F(RunTest, NullWritesTheHostPathOfEachFileSettled) {
+  Duplicates({"a", "b c"});
+  for (const char* option : {"/L", "/Y"}) {
+    ScriptedConsole screen(80, 25, true, true);
+    const RunOutcome outcome = RunDupeZap({"\\ref", "--null", "\\DEL\\", option}, files, screen);
+    EXPECT_EQ(outcome.exit_code, 0) << screen.output();
+    EXPECT_TRUE(screen.apart_from_listed_paths());
+    EXPECT_EQ(screen.listed_paths(), Text("/del/a\0/del/b c\0", 16)) << option;
+    EXPECT_EQ(screen.output().find("DEL"), std::string::npos) << screen.output();
+    EXPECT_EQ(files.EntryNames("/del").empty(), option == std::string("/Y"));
+  }
+  for (const char* name : {"/del/a", "/del/b c", "/ref/d", "/del/d"}) files.MakeFile(name);
+  console.FailCall(ScriptedConsole::Call::kWriteListedPath, 2, kDeviceFault);
+  EXPECT_EQ(Run({"\\ref", "\\del", "/Y", "--null"}).exit_code, 1);
+  EXPECT_EQ(files.EntryNames("/del").size(), 1u) << "the run stops at the path not written";
+  EXPECT_EQ(Output(), kBanner + "\\DEL\\b c\nERREUR FATALE: Défaillance du périphérique.\n");
+  EXPECT_EQ(console.listed_paths(), Text("/del/a\0", 7));
+}
+
+// A run that would ask refuses --null before anything is read.
+TEST_F(RunTest, NullWithoutYOrLIsRefused) {
+  Duplicates({"a"});
+  files.FailCall(FileServiceCall::kHoldDirectory, 1, kDeviceFault);
+  EXPECT_EQ(Run({"\\ref", "\\del", "--null"}).exit_code, 2);
+  EXPECT_EQ(Output(), "Erreur: --null ne va qu'avec /Y ou /L (voir dupezap --help).\n");
+  EXPECT_TRUE(console.apart_from_listed_paths());
+  EXPECT_TRUE(files.Exists("/del/a"));
+}
+
+// A break that follows a removal at once lets its path out first.
+TEST_F(RunTest, NullWritesTheFileRemovedJustBeforeABreak) {
+  Duplicates({"a", "b"});
+  StopDuringRemoval stopping(files, SIGTERM);
+  const RunOutcome outcome = RunDupeZap({"\\ref", "\\del", "/Y", "--null"}, stopping, console);
+  EXPECT_EQ(outcome.break_signal, SIGTERM);
+  EXPECT_EQ(files.EntryNames("/del").size(), 1u);
+  EXPECT_EQ(console.listed_paths(), Text(files.Exists("/del/a") ? "/del/b" : "/del/a") + '\0');
+  EXPECT_EQ(Output(), kBanner + "*Rupture*");
+}
+
 // Each answer is read behind its question, which the console shows again
 // when the screen changes while the answer is typed.
 TEST_F(RunTest, EachAnswerIsReadBehindItsQuestion) {

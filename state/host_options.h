@@ -12,4 +12,8 @@ struct HostOptions {
   // paired with the reference's subdirectory of the same name, at every
   // depth.
   bool recursive = false;
+  // --null (with /Y or /L only): the standard output carries the host path of
+  // each file listed or taken away, each followed by a NUL, and nothing else;
+  // every text goes to the error stream.
+  bool null_paths = false;
 };

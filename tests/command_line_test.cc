@@ -32,6 +32,7 @@ const char kHostOptions[] =
     "  --recursive              Descend aussi dans les sous-répertoires de même nom.\n"
     "  --same-content           Ne prend que les doublons au contenu identique.\n"
     "  --trash                  Met les doublons à la corbeille.\n"
+    "  --null                   Chemins seuls en sortie, finis par NUL (/Y, /L).\n"
     "  --version                Affiche la version.\n"
     "  --help                   Affiche cette aide.\n";
 

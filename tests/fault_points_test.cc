@@ -185,6 +185,12 @@ class RecordingConsole : public Console {
     inner_.Write(text);
   }
   void Flush() override { inner_.Flush(); }
+  void SetApartFromListedPaths() override { inner_.SetApartFromListedPaths(); }
+  bool WriteListedPath(const Text& path) override {
+    Note(ScriptedConsole::Call::kWriteListedPath);
+    return inner_.WriteListedPath(path);
+  }
+  void ProbeListedPathsOutput() override { inner_.ProbeListedPathsOutput(); }
   int CursorRow() override { return inner_.CursorRow(); }
   int ScreenWidth() override { return inner_.ScreenWidth(); }
   int ColumnsOnLastRow(const Text& text) override { return inner_.ColumnsOnLastRow(text); }

@@ -54,6 +54,30 @@ class Console {
   // line, with the line typed so far behind it.
   virtual Text ReadLine(const Text& question) = 0;
 
+  // Sets the console apart from the standard output for the rest of the
+  // run, before anything is written: every text goes to the host's error
+  // stream as it would otherwise go to the output (a terminal there, or
+  // redirected), and the standard output carries only what WriteListedPath
+  // writes.
+  virtual void SetApartFromListedPaths() = 0;
+
+  // Writes the bytes of `path` as they stand, then one NUL byte, to the
+  // standard output, at once, in one write (a pipe takes up to 4096 bytes
+  // whole or not at all), so that a reader never sees a path without its
+  // end; to a terminal the path is shown as PrintLine shows a text. True
+  // once the path is out: a break noticed before or while it was written is
+  // then acted on. False when a break stopped the writing before the path
+  // was out whole (the output did not take it in the short time it then
+  // has): nothing more is written, and the break waits for the next check
+  // point. An output that fails: DosError 25.
+  virtual bool WriteListedPath(const Text& path) = 0;
+
+  // Makes sure that the standard output of the listed paths takes writes,
+  // before the first file is taken away: a write of nothing, which a full
+  // device or an output open for reading only refuses (DosError 25); a pipe
+  // whose reader has gone is found at the first path.
+  virtual void ProbeListedPathsOutput() = 0;
+
   virtual bool OutputRedirected() = 0;
   virtual bool InputRedirected() = 0;
 

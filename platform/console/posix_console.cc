@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ class PosixConsole : public Console {
   int ColumnsOnLastRow(const Text& text) override;
   void MoveCursor(int row, int column) override;
   Text ReadLine(const Text& question) override;
+  void SetApartFromListedPaths() override;
+  bool WriteListedPath(const Text& path) override;
+  void ProbeListedPathsOutput() override;
   bool OutputRedirected() override { return output_redirected_; }
   bool InputRedirected() override { return input_redirected_; }
   void WaitForKey() override;
@@ -74,11 +78,12 @@ class PosixConsole : public Console {
 
  private:
   void Enter();
+  void TakeOutput(int fd);
   void RefreshSize();
   void ToOutput(const Text& text, bool line_end);
   void ShownToOutput(const std::string& shown);
   std::string AsTerminalShows(const std::string& shown);
-  const OutputChannel& ScreenOutput() const { return screen_output_ ? *screen_output_ : output_; }
+  const OutputChannel& ScreenOutput() const { return screen_output_ ? *screen_output_ : *output_; }
   void ToScreen(const std::string& terminal_output);
   KeyDecoder MakeDecoder();
   void WritePending();
@@ -92,9 +97,13 @@ class PosixConsole : public Console {
   void Suspend(LineEditor& editor, const Text& question);
   void ShowAnew(LineEditor& editor, const Text& question);
 
-  bool output_redirected_;
+  bool output_redirected_ = false;
   bool input_redirected_;
-  OutputChannel output_{STDOUT_FILENO};
+  // Where the text goes: the standard output, or the error stream once the
+  // standard output carries the listed paths alone (`paths_output_`).
+  std::optional<OutputChannel> output_;
+  std::optional<OutputChannel> paths_output_;
+  bool paths_to_terminal_ = false;
   int screen_fd_ = -1;
   bool screen_fd_owned_ = false;
   std::optional<OutputChannel> screen_output_;  // the terminal's, when it is not the output
@@ -113,26 +122,36 @@ class PosixConsole : public Console {
 };
 
 PosixConsole::PosixConsole()
-    : output_redirected_(!isatty(STDOUT_FILENO)),
-      input_redirected_(!isatty(STDIN_FILENO)),
+    : input_redirected_(!isatty(STDIN_FILENO)),
       charset_(TerminalCharset::LocaleCodeset()),
       keyboard_(STDIN_FILENO),
       decoder_(MakeDecoder()) {
+  TakeOutput(STDOUT_FILENO);
+  RefreshSize();
+}
+
+// The text goes to `fd`; the screen is its terminal, else the controlling
+// terminal.
+void PosixConsole::TakeOutput(int fd) {
+  screen_output_.reset();
+  if (screen_fd_owned_) close(screen_fd_);
+  screen_fd_owned_ = false;
+  output_.emplace(fd);
+  output_redirected_ = !isatty(fd);
   if (!output_redirected_) {
-    screen_fd_ = STDOUT_FILENO;
+    screen_fd_ = fd;
   } else {
     screen_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     screen_fd_owned_ = screen_fd_ >= 0;
     if (screen_fd_owned_) screen_output_.emplace(screen_fd_);
   }
-  if (screen_fd_ >= 0) {
+  if (screen_fd_ >= 0 && !resize_noted_) {
     struct sigaction action = {};
     action.sa_handler = NoteResize;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     resize_noted_ = sigaction(SIGWINCH, &action, &previous_resize_action_) == 0;
   }
-  RefreshSize();
 }
 
 PosixConsole::~PosixConsole() {
@@ -181,7 +200,7 @@ void PosixConsole::ShownToOutput(const std::string& shown) {
     return;
   }
   const std::string displayed = AsTerminalShows(shown);
-  WriteAll(output_, charset_.Encoded(WithCarriageReturns(displayed)));
+  WriteAll(*output_, charset_.Encoded(WithCarriageReturns(displayed)));
   screen_.Print(displayed);
 }
 
@@ -201,7 +220,7 @@ void PosixConsole::WritePending() {
   if (pending_.empty()) return;
   std::string bytes;
   bytes.swap(pending_);
-  const std::size_t written = WriteUntilBreak(output_, bytes);
+  const std::size_t written = WriteUntilBreak(*output_, bytes);
   if (written == bytes.size()) return;
   pending_.assign(bytes, written);
   CheckBreak();
@@ -209,6 +228,35 @@ void PosixConsole::WritePending() {
 }
 
 void PosixConsole::Flush() { WritePending(); }
+
+void PosixConsole::SetApartFromListedPaths() {
+  WritePending();
+  paths_output_.emplace(STDOUT_FILENO);
+  paths_to_terminal_ = isatty(STDOUT_FILENO);
+  TakeOutput(STDERR_FILENO);
+  RefreshSize();
+}
+
+// One write of the path and its NUL, which a pipe takes whole when it fits
+// its atomic size. A break is acted on once the path is out, never between
+// two of its pieces. A terminal is read by a person, not a program: there
+// the path is shown as every text is, so that no name sends it controls.
+bool PosixConsole::WriteListedPath(const Text& path) {
+  std::string bytes =
+      paths_to_terminal_ ? charset_.Encoded(AsTerminalShows(Shown(path))) : std::string(path);
+  bytes += '\0';
+  if (WriteUntilBreak(*paths_output_, bytes) != bytes.size()) return false;
+  CheckBreak();
+  return true;
+}
+
+void PosixConsole::ProbeListedPathsOutput() {
+  Enter();
+  while (write(STDOUT_FILENO, "", 0) < 0) {
+    if (errno != EINTR) throw DosError(kDeviceFault);
+    CheckBreak();
+  }
+}
 
 void PosixConsole::ToScreen(const std::string& terminal_output) {
   if (screen_fd_ >= 0 && !terminal_output.empty()) {
@@ -274,12 +322,12 @@ void PosixConsole::WriteLastResort(const Text& text) noexcept {
     bool written;
     if (output_redirected_) {
       pending_ += shown;
-      pending_.erase(0, WriteUntilBreak(output_, pending_));
+      pending_.erase(0, WriteUntilBreak(*output_, pending_));
       written = pending_.empty();
     } else {
       const std::string displayed = AsTerminalShows(shown);
       const std::string bytes = charset_.Encoded(WithCarriageReturns(displayed));
-      written = WriteUntilBreak(output_, bytes) == bytes.size();
+      written = WriteUntilBreak(*output_, bytes) == bytes.size();
       screen_.Print(displayed);
     }
     if (written) return;

@@ -23,14 +23,19 @@ FileIdentity IdentityOf(HostDirectory& directory, HostErrorMapping mapping) {
 }  // namespace
 
 std::unique_ptr<HostDirectory> DirectoryResolver::Resolve(const DosPath& path,
-                                                          HostErrorMapping mapping) const {
+                                                          HostErrorMapping mapping,
+                                                          std::vector<Text>* spelling) const {
   std::unique_ptr<HostDirectory> directory = Start(path, mapping);
   const bool climbs = std::ranges::find(path.directories, "..") != path.directories.end();
   const std::optional<FileIdentity> root = climbs ? RootIdentity(mapping) : std::nullopt;
   for (const Text& component : path.directories) {
     if (!directory) return nullptr;
-    directory = component == ".." ? Climb(*directory, root, mapping)
-                                  : Enter(*directory, component, mapping);
+    if (component != "..") {
+      directory = Enter(*directory, component, mapping, spelling);
+    } else {
+      directory = Climb(*directory, root, mapping);
+      if (spelling) spelling->push_back(component);
+    }
   }
   return directory;
 }
@@ -70,9 +75,11 @@ std::unique_ptr<HostDirectory> DirectoryResolver::Climb(HostDirectory& from,
 }
 
 std::unique_ptr<HostDirectory> DirectoryResolver::Enter(HostDirectory& from, const Text& component,
-                                                        HostErrorMapping mapping) const {
+                                                        HostErrorMapping mapping,
+                                                        std::vector<Text>* spelling) const {
   const std::optional<std::string> host_name = EntryNamed(from, component, mapping);
   if (!host_name) return nullptr;
+  if (spelling) spelling->push_back(*host_name);
   std::unique_ptr<HostDirectory> next;
   const int error = from.OpenDirectory(*host_name, next);
   return Open(error, std::move(next), mapping);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/files/dos_rules/dos_path.h"
 #include "platform/files/host/host_directory.h"
@@ -18,8 +19,12 @@ class DirectoryResolver {
   explicit DirectoryResolver(Host& host) : host_(host) {}
 
   // The open directory, or nullptr when there is none. Host failures are thrown
-  // as DosError through `mapping`; ".." above the root as kBadFileName.
-  std::unique_ptr<HostDirectory> Resolve(const DosPath& path, HostErrorMapping mapping) const;
+  // as DosError through `mapping`; ".." above the root as kBadFileName. When
+  // `spelling` is given, it gets, for each of the path's directories that was
+  // reached, the host's name of the entry entered (a name taken ignoring case
+  // as it stands on the host), or "..".
+  std::unique_ptr<HostDirectory> Resolve(const DosPath& path, HostErrorMapping mapping,
+                                         std::vector<Text>* spelling = nullptr) const;
 
  private:
   std::unique_ptr<HostDirectory> Open(int error, std::unique_ptr<HostDirectory> opened,
@@ -31,7 +36,7 @@ class DirectoryResolver {
   std::unique_ptr<HostDirectory> Climb(HostDirectory& from, const std::optional<FileIdentity>& root,
                                        HostErrorMapping mapping) const;
   std::unique_ptr<HostDirectory> Enter(HostDirectory& from, const Text& component,
-                                       HostErrorMapping mapping) const;
+                                       HostErrorMapping mapping, std::vector<Text>* spelling) const;
 
   Host& host_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "platform/files/dos_rules/dos_path.h"
 #include "platform/files/dos_rules/host_name.h"
@@ -61,17 +62,20 @@ DosFileSystem::DosFileSystem(std::shared_ptr<Host> host)
 
 std::shared_ptr<HeldDirectory> DosFileSystem::HoldDirectory(const Text& pattern) {
   CheckBreak();  // every service call is a check point for a break
+  std::vector<Text> spelling;
   std::unique_ptr<HostDirectory> handle =
-      resolver_.Resolve(ParseDosPath(pattern), ListingErrorNumber);
+      resolver_.Resolve(ParseDosPath(pattern), ListingErrorNumber, &spelling);
   if (!handle) return nullptr;
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
-  return Held(std::move(handle), identity);
+  return Held(std::move(handle), identity, HostDirectoryPath(pattern, spelling));
 }
 
 std::shared_ptr<ResolvedDirectory> DosFileSystem::Held(std::unique_ptr<HostDirectory> handle,
-                                                       const FileIdentity& identity) {
-  auto held = std::make_shared<ResolvedDirectory>(std::move(handle), identity);
+                                                       const FileIdentity& identity,
+                                                       Text host_path) {
+  auto held =
+      std::make_shared<ResolvedDirectory>(std::move(handle), identity, std::move(host_path));
   std::erase_if(held_, [](const std::weak_ptr<ResolvedDirectory>& one) { return one.expired(); });
   held_.push_back(held);
   return held;
@@ -173,7 +177,10 @@ OpenedSubdirectory DosFileSystem::OpenSubdirectory(HeldDirectory& parent, std::s
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
   opened.outcome = SubdirectoryOutcome::kOpened;
-  opened.directory = Held(std::move(handle), identity);
+  Text host_path = parent.host_path();
+  host_path += name;
+  host_path += '/';
+  opened.directory = Held(std::move(handle), identity, std::move(host_path));
   return opened;
 }
 
@@ -185,7 +192,9 @@ std::shared_ptr<HeldDirectory> DosFileSystem::OpenParent(HeldDirectory& child) {
   ThrowOnHostError(error, ListingErrorNumber);
   FileIdentity identity;
   ThrowOnHostError(handle->Identify(identity), ListingErrorNumber);
-  return Held(std::move(handle), identity);
+  // The kernel reads ".." behind the child's path as this very directory,
+  // whatever the child's path went through.
+  return Held(std::move(handle), identity, child.host_path() + "../");
 }
 
 LockOutcome DosFileSystem::LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) {

@@ -42,9 +42,10 @@ class DosFileSystem : public FileSystem {
 
  private:
   Text Advance();
-  // Holds a directory opened, and keeps a note of it.
+  // Holds a directory opened, with the path that names it for the host, and
+  // keeps a note of it.
   std::shared_ptr<ResolvedDirectory> Held(std::unique_ptr<HostDirectory> handle,
-                                          const FileIdentity& identity);
+                                          const FileIdentity& identity, Text host_path);
   bool LockViews(ResolvedDirectory& directory, bool exclusive);
 
   // A lock that this file system took on a layer's directory for the merged

@@ -26,6 +26,13 @@ class HeldDirectory {
   virtual ~HeldDirectory() = default;
   // The directory's status when it was resolved, links followed.
   virtual const FileIdentity& identity() const = 0;
+  // The path that names the directory for the host from the working
+  // directory, ending in "/": the path it was resolved from as typed, with
+  // "/" for each separator and each directory written as the entry found
+  // for it (a name taken ignoring case as it stands on the host); its file
+  // NAME is then this path followed by NAME. When the path is looked up
+  // again it leads to the same directory unless the tree changed meanwhile.
+  virtual const Text& host_path() const = 0;
 };
 
 // The trash that the files of one held directory go to (the freedesktop.org
@@ -188,14 +195,16 @@ class FileSystem {
   // Opens the subdirectory `name` of `parent` by the held parent and the
   // name's own bytes, never through a link, and holds it like HoldDirectory's
   // directories; with `same_mount`, only one on the mount of `parent` (a
-  // mount point, a bind mount's included, is kOtherMount). Other host
-  // failures: DosError as a listing's.
+  // mount point, a bind mount's included, is kOtherMount). Its host path is
+  // the parent's followed by the name and "/". Other host failures: DosError
+  // as a listing's.
   virtual OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
                                               bool same_mount) = 0;
 
-  // The directory that holds `child` now (its ".."), held like the others;
-  // nullptr when there is none to open any more. Host failures: DosError as
-  // a listing's.
+  // The directory that holds `child` now (its ".."), held like the others,
+  // with the child's host path followed by "../" as its host path; nullptr
+  // when there is none to open any more. Host failures: DosError as a
+  // listing's.
   virtual std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) = 0;
 
   // The lock of LockDirectory on a directory that OpenSubdirectory gave, with

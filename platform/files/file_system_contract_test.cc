@@ -466,6 +466,37 @@ TYPED_TEST(FileSystemContractTest, DirectoriesResolveByExactNameElseByTheOneCase
   EXPECT_TRUE(this->tree_.Exists("Sub/IN-Sub"));
 }
 
+// A held directory names itself for the host as typed, but for the
+// separators, the drive, and a component taken ignoring case, which is
+// written as it stands on the host; with links and ".." as the kernel reads
+// them, so that the host path leads to the same directory.
+TYPED_TEST(FileSystemContractTest, AHeldDirectoryKnowsItsHostPath) {
+  this->MakeFiles("Sub", {"IN-Sub"});
+  this->MakeFiles("SUB", {"IN-SUB"});
+  this->MakeFiles("\xc3\x89t\xc3\xa9/deux", {"IN-deux"});  // Été/deux
+  this->MakeFiles("COPIES/2024/PHOTOS", {"P.JPG"});
+  this->tree_.MakeSymlink("COPIES/LATEST", "2024/PHOTOS");
+  const std::string root = this->tree_.root();
+  const std::pair<Text, Text> cases[] = {
+      {"Sub\\*.*", "/Sub/"},
+      {"SUB/*.*", "/SUB/"},
+      {"été\\DEUX\\*.*", "/\xc3\x89t\xc3\xa9/deux/"},
+      {".\\Sub\\\\.//*.*", "/./Sub//.//"},
+      {"copies\\latest\\..\\*.*", "/COPIES/LATEST/../"},
+      {"COPIES\\Latest\\..\\photos\\", "/COPIES/LATEST/../PHOTOS/"},
+  };
+  for (const auto& [dos_pattern, host_path] : cases) {
+    const std::shared_ptr<HeldDirectory> held = this->Hold(this->Dos(dos_pattern));
+    ASSERT_NE(held, nullptr) << dos_pattern;
+    EXPECT_EQ(held->host_path(), root + host_path) << dos_pattern;
+  }
+  this->tree_.EnterRoot("Sub");
+  EXPECT_EQ(this->Hold("C:*.*")->host_path(), "./");
+  EXPECT_EQ(this->Hold("*.*")->host_path(), "./");
+  EXPECT_EQ(this->Hold("..\\été\\*.*")->host_path(), "../\xc3\x89t\xc3\xa9/");
+  EXPECT_EQ(this->Hold("C:\\")->host_path(), "/");
+}
+
 TYPED_TEST(FileSystemContractTest, WildcardsInTheLastComponent) {
   const std::vector<std::string> all = {"A.TXT",  "AB.TXT", "B.TXT", "X.DOC",
                                         "XY.DOC", "README", "a.b.c", "abc.txt"};

@@ -13,11 +13,12 @@ struct DirectoryViews;
 class ResolvedDirectory : public HeldDirectory,
                           public std::enable_shared_from_this<ResolvedDirectory> {
  public:
-  ResolvedDirectory(std::unique_ptr<HostDirectory> handle, FileIdentity identity)
-      : handle_(std::move(handle)), identity_(identity) {}
+  ResolvedDirectory(std::unique_ptr<HostDirectory> handle, FileIdentity identity, Text host_path)
+      : handle_(std::move(handle)), identity_(identity), host_path_(std::move(host_path)) {}
 
   HostDirectory& host() { return *handle_; }
   const FileIdentity& identity() const override { return identity_; }
+  const Text& host_path() const override { return host_path_; }
 
   // Nothing until OverlayViews has looked at them.
   const std::shared_ptr<DirectoryViews>& views() const { return views_; }
@@ -27,4 +28,5 @@ class ResolvedDirectory : public HeldDirectory,
   std::unique_ptr<HostDirectory> handle_;
   FileIdentity identity_;
   std::shared_ptr<DirectoryViews> views_;
+  Text host_path_;
 };

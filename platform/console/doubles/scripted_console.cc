@@ -55,6 +55,18 @@ void ScriptedConsole::PrintLine(const Text& text) {
   WriteShown(Shown(text) + "\n");
 }
 
+// As on the real console, a break is acted on once the path is written; an
+// injected failure fails it before.
+bool ScriptedConsole::WriteListedPath(const Text& path) {
+  const int count = ++calls_[Call::kWriteListedPath];
+  auto failure = failures_.find({Call::kWriteListedPath, count});
+  if (failure != failures_.end()) throw DosError(failure->second);
+  listed_paths_ += path;
+  listed_paths_ += '\0';
+  CheckBreak();
+  return true;
+}
+
 void ScriptedConsole::Write(const Text& text) {
   Enter(Call::kWrite);
   WriteShown(Shown(text));

@@ -25,6 +25,8 @@ class ScriptedConsole : public Console {
     kMoveCursor,
     kReadLine,
     kWaitForKey,
+    kWriteListedPath,
+    kProbeListedPathsOutput,
   };
 
   explicit ScriptedConsole(int width = 80, int height = 25, bool output_redirected = false,
@@ -51,6 +53,10 @@ class ScriptedConsole : public Console {
   // Every MoveCursor call, as (row, column), the refused ones included.
   const std::vector<std::pair<int, int>>& cursor_moves() const { return cursor_moves_; }
   const ScreenModel& screen() const { return screen_; }
+  // Whether SetApartFromListedPaths was called, and every path that
+  // WriteListedPath wrote, each followed by its NUL.
+  bool apart_from_listed_paths() const { return apart_; }
+  const Text& listed_paths() const { return listed_paths_; }
   int keys_waited() const { return keys_waited_; }
   std::size_t inputs_left() const { return input_.size(); }
 
@@ -62,6 +68,9 @@ class ScriptedConsole : public Console {
   int ColumnsOnLastRow(const Text& text) override;
   void MoveCursor(int row, int column) override;
   Text ReadLine(const Text& question) override;
+  void SetApartFromListedPaths() override { apart_ = true; }
+  bool WriteListedPath(const Text& path) override;
+  void ProbeListedPathsOutput() override { Enter(Call::kProbeListedPathsOutput); }
   bool OutputRedirected() override { return output_redirected_; }
   bool InputRedirected() override { return input_redirected_; }
   void WaitForKey() override;
@@ -81,4 +90,6 @@ class ScriptedConsole : public Console {
   std::map<Call, int> calls_;
   std::map<std::pair<Call, int>, int16_t> failures_;
   int keys_waited_ = 0;
+  bool apart_ = false;
+  Text listed_paths_;
 };

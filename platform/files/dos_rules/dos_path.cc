@@ -65,6 +65,29 @@ DosPath ParseDosPath(const Text& text) {
   return path;
 }
 
+Text HostDirectoryPath(const Text& text, const std::vector<Text>& spelling) {
+  const DosPath path = ParseDosPath(text);
+  std::string_view rest = StripDrive(text);
+  rest.remove_suffix(path.last.size());
+  Text host;
+  size_t next = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i < rest.size() && !IsSeparator(rest[i])) continue;
+    const std::string_view component = rest.substr(start, i - start);
+    if (component == "." || next >= spelling.size()) {
+      host += component;
+    } else if (!component.empty()) {
+      host += spelling[next++];
+    }
+    if (i < rest.size()) host += '/';
+    start = i + 1;
+  }
+  if (host.empty()) return "./";
+  if (host.back() != '/') host += '/';
+  return host;
+}
+
 Text ListedNames(const DosPath& path) { return path.every_file ? Text("*") : path.last; }
 
 Text ListedNamesOf(const Text& pattern) { return ListedNames(ParseDosPath(pattern)); }

@@ -33,6 +33,14 @@ struct DosPath {
 // of a name. A ".." above the root is found once the path is resolved.
 DosPath ParseDosPath(const Text& text);
 
+// The directory part of the path `text` (all of it but a last component that
+// names files) as the host reads it from the working directory, ending in
+// "/": the drive left out, each separator written "/", each of the
+// directories that ParseDosPath gives written as `spelling` has it, in the
+// same order, and "." as it stands; "./" when nothing is left. Any other
+// byte stays as typed.
+Text HostDirectoryPath(const Text& text, const std::vector<Text>& spelling);
+
 // The names that a listing of the pattern `path` stands for in the directory
 // its directory part names: its last component, "*" when it ends in a
 // separator.

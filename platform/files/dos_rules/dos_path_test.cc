@@ -83,6 +83,35 @@ TEST(DosPathTest, GivesTheNamesThatAPatternLists) {
   EXPECT_EQ(DosErrorOf([] { ListedNamesOf("D:\\*.*"); }), kDeviceUnavailable);
 }
 
+// The directory part as the host reads it: every byte as typed but the
+// drive, the separators, and the directories spelt as given.
+TEST(DosPathTest, WritesTheDirectoryPartForTheHost) {
+  struct HostCase {
+    const char* text;
+    std::vector<Text> spelling;
+    Text host;
+  };
+  const HostCase cases[] = {
+      {"copie\\*.*", {"copie"}, "copie/"},
+      {"COPIE\\*.*", {"Copie"}, "Copie/"},
+      {"./copie//*.*", {"copie"}, "./copie//"},
+      {"../x/copie\\*.*", {"..", "x", "copie"}, "../x/copie/"},
+      {"C:\\tmp\\Copie\\*.*", {"tmp", "copie"}, "/tmp/copie/"},
+      {"c:/tmp/*.*", {"tmp"}, "/tmp/"},
+      {"C:*.*", {}, "./"},
+      {"*.*", {}, "./"},
+      {"C:\\*.*", {}, "/"},
+      {"a\\.\\B\\..\\*.*", {"a", "b", ".."}, "a/./b/../"},
+      {"dir\\", {"dir"}, "dir/"},
+      {"dir\\..", {"dir", ".."}, "dir/../"},
+      {"dir\\.", {"dir"}, "dir/./"},
+      {"l\xe9 \"x\"\\A.TXT", {"l\xe9 \"x\""}, "l\xe9 \"x\"/"},
+  };
+  for (const HostCase& c : cases) {
+    EXPECT_EQ(HostDirectoryPath(c.text, c.spelling), c.host) << c.text;
+  }
+}
+
 TEST(DosPathTest, RefusesMalformedPathsAndOtherDrives) {
   const std::pair<Text, int> cases[] = {
       {"D:\\A", 68},

@@ -1,5 +1,7 @@
 // The dupezap program: the run over the host's real file and console
 // services. Every call to the host goes through the platform.
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "platform/shared/translation.h"
 
 int main(int argc, char** argv) {
+  // A tree's walk takes and frees the same few hundred KiB of listings at
+  // every directory: what is freed is kept for the next one rather than
+  // handed back to the system and faulted in again.
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
   UseTheUsersLanguage();
   KeepStandardStreamsTaken();
   InstallBreakMonitor();

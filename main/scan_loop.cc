@@ -18,10 +18,13 @@ namespace {
 // the entry, or passes another over, is the host's affair). A deletion
 // directory that named nothing at the checks lists nothing: it is never
 // looked up again.
-void ReadDeletionListing(RunContext& run, NameList& names) {
+void ReadDeletionListing(RunContext& run, NameList& names, SubdirectorySink* subdirectories) {
   if (!run.deletion) return;
+  const Text every_file = ListedNamesOf(run.state.TypedDelPattern);
   const std::unique_ptr<Listing> listing =
-      run.files.List(run.deletion, ListedNamesOf(run.state.TypedDelPattern));
+      subdirectories != nullptr
+          ? run.files.ListWithSubdirectories(run.deletion, every_file, *subdirectories)
+          : run.files.List(run.deletion, every_file);
   while (std::optional<Text> name = listing->Next()) names.Add(*name);
 }
 
@@ -41,9 +44,9 @@ void SettleEntry(RunContext& run, std::string_view bare_name) {
 
 }  // namespace
 
-void SettleFiles(RunContext& run) {
+void SettleFiles(RunContext& run, SubdirectorySink* subdirectories) {
   NameList names;
-  ReadDeletionListing(run, names);
+  ReadDeletionListing(run, names, subdirectories);
   NameList::Cursor cursor(names);
   for (std::string_view name; cursor.Next(name);) SettleEntry(run, name);
 }

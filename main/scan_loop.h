@@ -10,5 +10,7 @@
 void ScanDeletionDirectory(RunContext& run);
 
 // The files of the directory pair in hand: run.deletion against the names
-// read into run.references, their paths shown behind DelPrefix.
-void SettleFiles(RunContext& run);
+// read into run.references, their paths shown behind DelPrefix. With
+// `subdirectories`, the one reading of the directory also hands it the
+// names that may be its subdirectories.
+void SettleFiles(RunContext& run, SubdirectorySink* subdirectories = nullptr);

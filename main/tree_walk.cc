@@ -29,9 +29,9 @@ Text MovedWord() { return Tr(" [DÉPLACÉ]"); }
 
 // The names of a pair's subdirectories still to be entered, end to end,
 // each after its length: their bytes and four more each.
-class NameQueue {
+class NameQueue : public SubdirectorySink {
  public:
-  void Add(std::string_view name) {
+  void Add(std::string_view name) override {
     const auto length = static_cast<uint32_t>(name.size());
     names_.append(reinterpret_cast<const char*>(&length), sizeof length);
     names_.append(name);
@@ -109,8 +109,9 @@ class TreeWalk {
 
  private:
   // The pair's files, against the names of its reference directory (the
-  // top's were read at the checks), then the names of its subdirectories.
-  // Nothing of the files stays in memory once they are settled.
+  // top's were read at the checks); the same reading of the deletion
+  // directory gives the names of its subdirectories. Nothing of the files
+  // stays in memory once they are settled.
   void SettlePair(DirectoryPair& pair, bool top) {
     run_.reference = pair.reference;
     run_.deletion = pair.deletion;
@@ -124,10 +125,8 @@ class TreeWalk {
           run_.files.List(pair.reference, ListedNamesOf(run_.state.TypedRefPattern));
       ReadReferenceListing(run_.references, *listing);
     }
-    SettleFiles(run_);
+    SettleFiles(run_, &pair.subdirectories);
     run_.references = ReferenceNames{};
-    const std::unique_ptr<Listing> listing = run_.files.ListSubdirectories(pair.deletion);
-    while (std::optional<Text> name = listing->Next()) pair.subdirectories.Add(*name);
     pair.subdirectories.Close();
   }
 
@@ -175,15 +174,16 @@ class TreeWalk {
   // One of the two named directories, or a view of it, is never entered as
   // a subdirectory: the deletion directory seen in the reference tree, the
   // reference directory in the deletion tree; nor a pair that is one
-  // directory seen twice (an overlay's merged directory and its layer's
-  // included).
+  // directory seen twice. The same rule as the checks' for the two named
+  // ones.
   bool IsNamedDirectory(HeldDirectory& reference, HeldDirectory& deletion) const {
-    return SameFile(deletion.identity(), top_reference_->identity()) ||
-           SameFile(reference.identity(), top_deletion_->identity()) ||
-           SameFile(reference.identity(), deletion.identity()) ||
-           run_.files.OneDirectoryInViews(deletion, *top_reference_) ||
-           run_.files.OneDirectoryInViews(reference, *top_deletion_) ||
-           run_.files.OneDirectoryInViews(reference, deletion);
+    return OneDirectory(deletion, *top_reference_) || OneDirectory(reference, *top_deletion_) ||
+           OneDirectory(reference, deletion);
+  }
+
+  bool OneDirectory(HeldDirectory& first, HeldDirectory& second) const {
+    return SameFile(first.identity(), second.identity()) ||
+           run_.files.OneDirectoryInViews(first, second);
   }
 
   void NotEntered(const Text& shown, const Text& why, bool failure) {

@@ -8,7 +8,6 @@
 #include "platform/files/dos_rules/host_name.h"
 #include "platform/files/host/read_entries.h"
 #include "platform/files/resolved_directory.h"
-#include "platform/files/subdirectory_listing.h"
 #include "platform/files/trash/trash.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
@@ -207,10 +206,11 @@ LockOutcome DosFileSystem::LockSubdirectory(HeldDirectory& directory, DirectoryL
   return LockViews(Resolved(directory), exclusive) ? LockOutcome::kLocked : LockOutcome::kHeld;
 }
 
-std::unique_ptr<Listing> DosFileSystem::ListSubdirectories(
-    const std::shared_ptr<HeldDirectory>& directory) {
-  return std::make_unique<SubdirectoryListing>(
-      std::static_pointer_cast<ResolvedDirectory>(directory));
+std::unique_ptr<Listing> DosFileSystem::ListWithSubdirectories(
+    const std::shared_ptr<HeldDirectory>& directory, const Text& names,
+    SubdirectorySink& subdirectories) {
+  return std::make_unique<DosListing>(std::static_pointer_cast<ResolvedDirectory>(directory), names,
+                                      &subdirectories);
 }
 
 std::shared_ptr<HeldTrash> DosFileSystem::OpenTrash(HeldDirectory& directory) {

@@ -35,8 +35,9 @@ class DosFileSystem : public FileSystem {
                                       bool same_mount) override;
   std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override;
   LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override;
-  std::unique_ptr<Listing> ListSubdirectories(
-      const std::shared_ptr<HeldDirectory>& directory) override;
+  std::unique_ptr<Listing> ListWithSubdirectories(const std::shared_ptr<HeldDirectory>& directory,
+                                                  const Text& names,
+                                                  SubdirectorySink& subdirectories) override;
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;
   void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 

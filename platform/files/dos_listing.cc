@@ -12,9 +12,10 @@ namespace {
 // A name with wildcards is matched against every entry; one without stands
 // for one file, and an invisible one for none.
 std::unique_ptr<HostListing> StartOnHost(std::shared_ptr<ResolvedDirectory> directory,
-                                         const Text& names) {
+                                         const Text& names, SubdirectorySink* subdirectories) {
   if (HasWildcards(names)) {
-    return std::make_unique<ScanListing>(std::move(directory), WildcardPattern(names));
+    return std::make_unique<ScanListing>(std::move(directory), WildcardPattern(names),
+                                         subdirectories);
   }
   if (!IsVisibleName(names)) return nullptr;
   return std::make_unique<ExactListing>(std::move(directory), names);
@@ -22,8 +23,9 @@ std::unique_ptr<HostListing> StartOnHost(std::shared_ptr<ResolvedDirectory> dire
 
 }  // namespace
 
-DosListing::DosListing(std::shared_ptr<ResolvedDirectory> directory, Text names)
-    : directory_(std::move(directory)), names_(std::move(names)) {}
+DosListing::DosListing(std::shared_ptr<ResolvedDirectory> directory, Text names,
+                       SubdirectorySink* subdirectories)
+    : directory_(std::move(directory)), names_(std::move(names)), subdirectories_(subdirectories) {}
 
 std::optional<Text> DosListing::Next() {
   CheckBreak();  // every service call is a check point for a break
@@ -31,7 +33,7 @@ std::optional<Text> DosListing::Next() {
   try {
     if (!started_) {
       started_ = true;
-      host_ = StartOnHost(std::move(directory_), names_);
+      host_ = StartOnHost(std::move(directory_), names_, subdirectories_);
     }
     if (host_) name = host_->Next();
   } catch (const DosError&) {

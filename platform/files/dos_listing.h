@@ -13,7 +13,10 @@ class DosListing : public Listing {
  public:
   // `names` is what ListedNames gives for a pattern that `directory` was
   // resolved from.
-  DosListing(std::shared_ptr<ResolvedDirectory> directory, Text names);
+  // With `subdirectories`, a listing for names with wildcards hands it the
+  // names that may be subdirectories as it reads them.
+  DosListing(std::shared_ptr<ResolvedDirectory> directory, Text names,
+             SubdirectorySink* subdirectories = nullptr);
 
   // Every call is a check point for a break. A failure ends the listing.
   std::optional<Text> Next() override;
@@ -25,6 +28,7 @@ class DosListing : public Listing {
  private:
   std::shared_ptr<ResolvedDirectory> directory_;  // until the first name
   Text names_;
+  SubdirectorySink* subdirectories_;
   std::unique_ptr<HostListing> host_;  // while names are left
   bool started_ = false;
 };

@@ -116,6 +116,13 @@ enum class FileKinship {
   kUnknown,   // maybe one file: what would tell could not be read
 };
 
+// Where a listing puts the names of subdirectories that it meets.
+class SubdirectorySink {
+ public:
+  virtual ~SubdirectorySink() = default;
+  virtual void Add(std::string_view name) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -211,12 +218,14 @@ class FileSystem {
   // a directory that cannot be read told apart from a failure.
   virtual LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
 
-  // A listing of its own, as List's, of the visible names in `directory`
-  // that may be subdirectories: every entry that the host gives as a
-  // directory, or without a type; never a link. OpenSubdirectory tells which
-  // are.
-  virtual std::unique_ptr<Listing> ListSubdirectories(
-      const std::shared_ptr<HeldDirectory>& directory) = 0;
+  // A listing as List's, for `names` with wildcards, that while it reads
+  // the directory also hands to `subdirectories`, in directory order, each
+  // visible name that may be a subdirectory: an entry that the host gives
+  // as a directory, or without a type; never a link (OpenSubdirectory tells
+  // which are). `subdirectories` must outlive the listing.
+  virtual std::unique_ptr<Listing> ListWithSubdirectories(
+      const std::shared_ptr<HeldDirectory>& directory, const Text& names,
+      SubdirectorySink& subdirectories) = 0;
 
   // Whether `first` and `second` are one directory seen in two views of an
   // overlay: its merged view and the layer directory that it is (the upper

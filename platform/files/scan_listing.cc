@@ -3,10 +3,22 @@
 #include "platform/files/dos_rules/host_name.h"
 #include "platform/files/host/read_entries.h"
 
-ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern)
-    : HostListing(std::move(directory)), pattern_(std::move(pattern)) {
+ScanListing::ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern,
+                         SubdirectorySink* subdirectories)
+    : HostListing(std::move(directory)),
+      pattern_(std::move(pattern)),
+      subdirectories_(subdirectories) {
   ThrowOnHostError(this->directory().host().ReadEntries(reader_), ListingErrorNumber);
 }
+
+namespace {
+
+bool MayBeDirectory(const HostEntry& entry) {
+  return (entry.type == HostFileType::kDirectory || entry.type == HostFileType::kUnknown) &&
+         IsVisibleName(entry.name);
+}
+
+}  // namespace
 
 std::optional<Text> ScanListing::Next() {
   for (;;) {
@@ -14,6 +26,7 @@ std::optional<Text> ScanListing::Next() {
     bool at_end = false;
     ThrowOnHostError(reader_->Next(entry, at_end), ListingErrorNumber);
     if (at_end) return std::nullopt;
+    if (subdirectories_ != nullptr && MayBeDirectory(entry)) subdirectories_->Add(entry.name);
     if (std::optional<Text> name = Take(entry)) return name;
   }
 }

@@ -8,7 +8,10 @@
 
 class ScanListing : public HostListing {
  public:
-  ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern);
+  // With `subdirectories`, each visible entry that may be a directory (one
+  // given as a directory or without a type) is handed to it as it is read.
+  ScanListing(std::shared_ptr<ResolvedDirectory> directory, WildcardPattern pattern,
+              SubdirectorySink* subdirectories = nullptr);
 
   std::optional<Text> Next() override;
 
@@ -16,5 +19,6 @@ class ScanListing : public HostListing {
   std::optional<Text> Take(const HostEntry& entry);
 
   WildcardPattern pattern_;
+  SubdirectorySink* subdirectories_;
   std::unique_ptr<HostEntryReader> reader_;
 };

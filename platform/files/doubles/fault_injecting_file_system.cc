@@ -35,21 +35,6 @@ class CountedListing : public Listing {
   bool started_ = false;
 };
 
-class CountedSubdirectoryListing : public Listing {
- public:
-  CountedSubdirectoryListing(std::unique_ptr<Listing> inner, FileServiceFaults& faults)
-      : inner_(std::move(inner)), faults_(faults) {}
-
-  std::optional<Text> Next() override {
-    faults_.Enter(FileServiceCall::kListSubdirectories);
-    return inner_->Next();
-  }
-
- private:
-  std::unique_ptr<Listing> inner_;
-  FileServiceFaults& faults_;
-};
-
 }  // namespace
 
 std::shared_ptr<HeldDirectory> FaultInjectingFileSystem::HoldDirectory(const Text& pattern) {
@@ -116,10 +101,11 @@ LockOutcome FaultInjectingFileSystem::LockSubdirectory(HeldDirectory& directory,
   return ForwardingFileSystem::LockSubdirectory(directory, lock);
 }
 
-std::unique_ptr<Listing> FaultInjectingFileSystem::ListSubdirectories(
-    const std::shared_ptr<HeldDirectory>& directory) {
-  return std::make_unique<CountedSubdirectoryListing>(
-      ForwardingFileSystem::ListSubdirectories(directory), faults_);
+std::unique_ptr<Listing> FaultInjectingFileSystem::ListWithSubdirectories(
+    const std::shared_ptr<HeldDirectory>& directory, const Text& names,
+    SubdirectorySink& subdirectories) {
+  return std::make_unique<CountedListing>(
+      ForwardingFileSystem::ListWithSubdirectories(directory, names, subdirectories), faults_);
 }
 
 std::shared_ptr<HeldTrash> FaultInjectingFileSystem::OpenTrash(HeldDirectory& directory) {

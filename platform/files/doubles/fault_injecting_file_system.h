@@ -39,9 +39,10 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
                                       bool same_mount) override;
   std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override;
   LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override;
-  // The listing it gives counts each Next as a kListSubdirectories call.
-  std::unique_ptr<Listing> ListSubdirectories(
-      const std::shared_ptr<HeldDirectory>& directory) override;
+  // Its listing is counted and failed as List's.
+  std::unique_ptr<Listing> ListWithSubdirectories(const std::shared_ptr<HeldDirectory>& directory,
+                                                  const Text& names,
+                                                  SubdirectorySink& subdirectories) override;
   std::shared_ptr<HeldTrash> OpenTrash(HeldDirectory& directory) override;
   void MoveToTrash(HeldTrash& trash, HeldDirectory& directory, std::string_view name) override;
 

@@ -22,7 +22,6 @@ enum class FileServiceCall {
   kOpenSubdirectory,
   kOpenParent,
   kLockSubdirectory,
-  kListSubdirectories,  // each Next of a listing of subdirectories
 };
 
 class FileServiceFaults {

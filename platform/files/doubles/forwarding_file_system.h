@@ -45,9 +45,10 @@ class ForwardingFileSystem : public FileSystem {
   LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override {
     return inner_.LockSubdirectory(directory, lock);
   }
-  std::unique_ptr<Listing> ListSubdirectories(
-      const std::shared_ptr<HeldDirectory>& directory) override {
-    return inner_.ListSubdirectories(directory);
+  std::unique_ptr<Listing> ListWithSubdirectories(const std::shared_ptr<HeldDirectory>& directory,
+                                                  const Text& names,
+                                                  SubdirectorySink& subdirectories) override {
+    return inner_.ListWithSubdirectories(directory, names, subdirectories);
   }
   bool OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) override {
     return inner_.OneDirectoryInViews(first, second);

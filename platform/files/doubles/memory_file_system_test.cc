@@ -48,8 +48,7 @@ void CallOnD(MemoryFileSystem& files, std::shared_ptr<HeldDirectory> held, FileS
     case kMoveToTrash:
     case kOpenSubdirectory:
     case kOpenParent:
-    case kLockSubdirectory:
-    case kListSubdirectories: break;
+    case kLockSubdirectory: break;
   }
   ADD_FAILURE() << "no case calls ListNext, reads a file or the trash services";
 }

@@ -126,10 +126,12 @@ constexpr size_t kNameAt = 19;
 
 // Reads with getdents64 into a large buffer, which grows for long listings:
 // every listing is read through, and each call is a round trip to the file
-// system (a network one's included), so that the fewer the better.
+// system (a network one's included), so that the fewer the better. The
+// buffer is never cleared: getdents64 writes what is read of it.
 class PosixEntryReader : public HostEntryReader {
  public:
-  explicit PosixEntryReader(int fd) : fd_(fd), buffer_(kFirstBuffer) {}
+  explicit PosixEntryReader(int fd)
+      : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(kFirstBuffer)) {}
 
   int Next(HostEntry& entry, bool& at_end) override {
     if (offset_ >= filled_) {
@@ -139,7 +141,7 @@ class PosixEntryReader : public HostEntryReader {
         return 0;
       }
     }
-    const char* record = buffer_.data() + offset_;
+    const char* record = buffer_.get() + offset_;
     unsigned short length;
     memcpy(&length, record + kRecordLengthAt, sizeof length);
     offset_ += length;
@@ -154,17 +156,21 @@ class PosixEntryReader : public HostEntryReader {
   static constexpr size_t kLargestBuffer = 1024 * 1024;
 
   int Fill() {
-    if (filled_ > 0 && buffer_.size() < kLargestBuffer) buffer_.resize(buffer_.size() * 2);
+    if (filled_ > 0 && size_ < kLargestBuffer) {
+      size_ *= 2;
+      buffer_ = std::make_unique_for_overwrite<char[]>(size_);
+    }
     offset_ = 0;
     filled_ = 0;
-    const long got = syscall(SYS_getdents64, fd_.get(), buffer_.data(), buffer_.size());
+    const long got = syscall(SYS_getdents64, fd_.get(), buffer_.get(), size_);
     if (got < 0) return errno == ENOENT ? 0 : errno;  // ENOENT: removed meanwhile
     filled_ = static_cast<size_t>(got);
     return 0;
   }
 
   Descriptor fd_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = kFirstBuffer;
   size_t offset_ = 0;
   size_t filled_ = 0;
 };

@@ -124,7 +124,7 @@ TEST_F(OverlayTest, AFileThatIsItsOwnReferenceCopyStays) {
 // only-lower.txt and shadowed.txt, which the upper d's own shadowed.txt
 // hides. A directory e of the upper layer alone holds another shadowed.txt.
 class LayeredOverlayTest : public testing::TestWithParam<std::string> {
- protected:
+ public:
   void SetUp() override {
     if (!RunsAsRoot()) GTEST_SKIP() << "mounting an overlay needs root";
     for (const char* directory : {"ov", "ov/lower", "ov/lower/d", "ov/upper", "ov/upper/d",
@@ -169,31 +169,49 @@ class LayeredOverlayTest : public testing::TestWithParam<std::string> {
   std::optional<MountPoint> mount;
 };
 
-// The lower d as deletion directory beside the merged one: a lower file that
-// the merged view shows (only-lower.txt), or whose data it reads (meta.txt
-// with metacopy=on), is its own reference copy and stays; one that the upper
-// layer hides or holds whole again goes. After a new mount the merged view
-// still reads every file.
-TEST_P(LayeredOverlayTest, ALowerFileWhoseDataTheMergedViewReadsStays) {
-  const bool metacopy = GetParam() == "metacopy=on";
-  const BinaryRun run = Run({"merged/d", "lower/d", "/Y"});
-  Names deleted;
+// The lower d as deletion directory beside the merged one, or beside the
+// upper d: a lower file that the merged view shows (only-lower.txt), or
+// whose data it reads (meta.txt with metacopy=on), is its own reference copy
+// and stays; one that the upper layer hides or holds whole again goes.
+// After a new mount the merged view still reads every file.
+void ExpectOnlyHiddenLowerFilesGo(LayeredOverlayTest& test, const std::string& reference) {
+  const bool metacopy = test.GetParam() == "metacopy=on";
+  const BinaryRun run = test.Run({reference, "lower/d", "/Y"});
   for (const std::string name : {"full.txt", "meta.txt", "shadowed.txt"}) {
     if (name == "meta.txt" && metacopy) continue;
     EXPECT_NE(run.out.find("LOWER/D\\" + name + "\n"), std::string::npos) << run.out;
-    deleted.insert(name);
   }
   const std::string count = metacopy ? "2" : "3";
   EXPECT_TRUE(run.out.ends_with("       " + count + " fichier(s) effacé(s).\n")) << run.out;
   EXPECT_EQ(run.exit_code, 0);
   Names left = {"meta.txt", "only-lower.txt"};
   if (!metacopy) left = {"only-lower.txt"};
+  EXPECT_EQ(test.tree.Names("ov/lower/d"), left);
+  test.Mount();
+  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/meta.txt")), "meta\n");
+  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/full.txt")), "full\nmore\n");
+  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/only-lower.txt")), "L\n");
+  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/shadowed.txt")), "new\n");
+}
+
+TEST_P(LayeredOverlayTest, ALowerFileWhoseDataTheMergedViewReadsStays) {
+  ExpectOnlyHiddenLowerFilesGo(*this, "merged/d");
+}
+
+TEST_P(LayeredOverlayTest, ALowerFileWhoseDataTheUpperLayerLacksStays) {
+  ExpectOnlyHiddenLowerFilesGo(*this, "upper/d");
+}
+
+// The same through the tree walk: d is a subdirectory of the two trees.
+TEST_P(LayeredOverlayTest, TheTreeWalkKeepsTheLowerFilesOfTheMergedView) {
+  const bool metacopy = GetParam() == "metacopy=on";
+  const BinaryRun run = Run({"--recursive", "merged", "lower", "/Y"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out.find("LOWER\\d\\meta.txt") == std::string::npos, metacopy) << run.out;
+  const Names left = metacopy ? Names{"meta.txt", "only-lower.txt"} : Names{"only-lower.txt"};
   EXPECT_EQ(tree.Names("ov/lower/d"), left);
   Mount();
   EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/meta.txt")), "meta\n");
-  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/full.txt")), "full\nmore\n");
-  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/only-lower.txt")), "L\n");
-  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/shadowed.txt")), "new\n");
 }
 
 // A directory of both layers shows the lower one's inode through the merged

@@ -1,5 +1,6 @@
 #include "platform/files/overlay/overlay_views.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -61,12 +62,13 @@ bool OpenLayer(Host& host, const std::string& layer_path, const std::vector<std:
   return true;
 }
 
-// Whether the file `name` of the layer below `below` (its directory at the
-// merged path) is what the merged view shows, or lends it its data: no layer
-// above holds that name, or each that does holds a copy of the metadata
-// alone.
-FileKinship LayerKinship(const DirectoryViews& views, int below, std::string_view name) {
-  for (int i = 0; i < below; ++i) {
+// Whether the file `name` of layer `below` (its directory at the views'
+// path) is one file with what layer `from` shows of that name, the merged
+// view's file when `from` is the top: no layer from there down to it holds
+// that name, or each that does holds a copy of the metadata alone, whose
+// data lies further down.
+FileKinship LayerKinship(const DirectoryViews& views, int from, int below, std::string_view name) {
+  for (int i = from; i < below; ++i) {
     const LayerDirectory& layer = views.layers[static_cast<size_t>(i)];
     if (!layer.directory || layer.data_only) continue;
     HostFileStatus status;
@@ -98,7 +100,7 @@ std::optional<FileKinship> KinshipFromMerged(const DirectoryViews& views,
                                              const FileIdentity& in_other, std::string_view name) {
   if (!views.merged) return std::nullopt;
   const int layer = views.LayerOf(other.identity());
-  if (layer >= 0) return LayerKinship(views, layer, name);
+  if (layer >= 0) return LayerKinship(views, 0, layer, name);
   if (!views.complete && other.identity().device != merged.identity().device &&
       in_merged.inode == in_other.inode) {
     return FileKinship::kUnknown;
@@ -127,6 +129,118 @@ const DirectoryViews& OverlayViews::Of(ResolvedDirectory& directory) {
   return *directory.views();
 }
 
+// The layers of `mount` at the path `inside` its file system (below each
+// layer's directory), with what the overlay says of copies of the metadata
+// alone.
+DirectoryViews OverlayViews::ViewsAt(const MountEntry& mount, const std::string& inside) {
+  DirectoryViews views;
+  const std::vector<std::string> below = Components(inside);
+  const HostOverlayDefaults& defaults = Defaults();
+  views.may_copy_metadata_alone =
+      mount.metacopy == MetacopySetting::kOn ||
+      (mount.metacopy == MetacopySetting::kDefault && defaults.metacopy);
+  views.metacopy_attribute =
+      mount.user_attributes ? "user.overlay.metacopy" : "trusted.overlay.metacopy";
+  views.attribute_absence_known = mount.user_attributes || defaults.reads_trusted_attributes;
+  for (const OverlayLayer& layer : mount.layers) {
+    LayerDirectory opened;
+    opened.data_only = layer.data_only;
+    if (!OpenLayer(host_, layer.path, below, opened)) views.complete = false;
+    views.layers.push_back(std::move(opened));
+  }
+  return views;
+}
+
+// The host's path of a layer's directory, as this process reaches it (the
+// mounter's path may go through links).
+const std::string& OverlayViews::LayerPath(size_t mount, size_t layer) {
+  const std::vector<MountEntry>& table = *table_;
+  if (layer_paths_.size() < table.size()) layer_paths_.resize(table.size());
+  std::optional<std::vector<std::string>>& paths = layer_paths_[mount];
+  if (!paths) {
+    paths.emplace();
+    for (const OverlayLayer& each : table[mount].layers) {
+      LayerDirectory opened;
+      std::string path;
+      if (!OpenLayer(host_, each.path, {}, opened) || !opened.directory ||
+          opened.directory->Path(path) != 0) {
+        path.clear();
+      }
+      paths->push_back(std::move(path));
+    }
+  }
+  return (*paths)[layer];
+}
+
+// A directory stands in a layer when its path goes through the layer's and
+// the layer's directory below it, reached without following a link, is this
+// very directory. The mount table is read at the first directory asked
+// about; with no overlay in it nothing more is asked.
+const std::vector<LayerPlace>& OverlayViews::PlacesOf(ResolvedDirectory& directory) {
+  Of(directory);
+  DirectoryViews& views = *directory.views();
+  if (views.places) return *views.places;
+  views.places.emplace();
+  const std::vector<MountEntry>* table = Table();
+  if (table == nullptr || views.merged) return *views.places;
+  std::string path;
+  bool asked = false;
+  for (size_t mount = 0; mount < table->size(); ++mount) {
+    const MountEntry& entry = (*table)[mount];
+    for (size_t layer = 0; entry.overlay && layer < entry.layers.size(); ++layer) {
+      if (!asked) {
+        asked = true;
+        if (directory.host().Path(path) != 0) return *views.places;
+      }
+      const std::string& layer_path = LayerPath(mount, layer);
+      if (layer_path.empty()) continue;
+      const std::string start = layer_path == "/" ? std::string() : layer_path;
+      if (path != start && !path.starts_with(start + "/")) continue;
+      LayerDirectory found;
+      const std::string below = path.substr(start.size());
+      if (OpenLayer(host_, layer_path, Components(below), found) && found.directory &&
+          SameInode(found.identity, directory.identity())) {
+        views.places->push_back(LayerPlace{mount, layer, below});
+      }
+    }
+  }
+  return *views.places;
+}
+
+// Two directories of two layers of one overlay at one path: the files of a
+// name are one when the upper one is a copy of the metadata alone of the
+// lower one's.
+FileKinship OverlayViews::LayersKinship(ResolvedDirectory& first, ResolvedDirectory& second,
+                                        std::string_view name) {
+  if (PlacesOf(first).empty() || PlacesOf(second).empty()) return FileKinship::kTwoFiles;
+  DirectoryViews& views = *first.views();
+  if (!views.partner_views || !SameInode(views.partner, second.identity())) {
+    views.partner = second.identity();
+    views.partner_views.reset();
+    for (const LayerPlace& mine : *views.places) {
+      for (const LayerPlace& theirs : *second.views()->places) {
+        if (views.partner_views || mine.mount != theirs.mount || mine.below != theirs.below ||
+            mine.layer == theirs.layer) {
+          continue;
+        }
+        views.own_layer = mine.layer;
+        views.partner_layer = theirs.layer;
+        views.partner_views =
+            std::make_shared<DirectoryViews>(ViewsAt((*table_)[mine.mount], mine.below));
+      }
+    }
+    if (!views.partner_views) views.partner_views = std::make_shared<DirectoryViews>();
+  }
+  const DirectoryViews& layers = *views.partner_views;
+  if (layers.layers.empty()) return FileKinship::kTwoFiles;
+  const size_t upper = std::min(views.own_layer, views.partner_layer);
+  const size_t lower = std::max(views.own_layer, views.partner_layer);
+  if (!layers.layers[upper].directory || !layers.layers[lower].directory) {
+    return FileKinship::kUnknown;
+  }
+  return LayerKinship(layers, static_cast<int>(upper), static_cast<int>(lower), name);
+}
+
 // A directory on an overlay whose views cannot all be told is marked merged
 // and incomplete: whatever could be one file with it may be.
 DirectoryViews OverlayViews::Look(ResolvedDirectory& directory) {
@@ -148,23 +262,9 @@ DirectoryViews OverlayViews::Look(ResolvedDirectory& directory) {
   if (mount == nullptr || !mount->overlay) return views;
   const std::optional<std::string> inside = PathInFileSystem(*mount, path);
   if (!inside) return views;
-  const std::vector<std::string> below = Components(*inside);
-  const HostOverlayDefaults& defaults = Defaults();
-  views.may_copy_metadata_alone =
-      mount->metacopy == MetacopySetting::kOn ||
-      (mount->metacopy == MetacopySetting::kDefault && defaults.metacopy);
-  views.metacopy_attribute =
-      mount->user_attributes ? "user.overlay.metacopy" : "trusted.overlay.metacopy";
-  views.attribute_absence_known = mount->user_attributes || defaults.reads_trusted_attributes;
-  bool complete = true;
-  for (const OverlayLayer& layer : mount->layers) {
-    LayerDirectory opened;
-    opened.data_only = layer.data_only;
-    if (!OpenLayer(host_, layer.path, below, opened)) complete = false;
-    views.layers.push_back(std::move(opened));
-  }
-  views.complete = complete;
-  return views;
+  DirectoryViews merged = ViewsAt(*mount, *inside);
+  merged.merged = true;
+  return merged;
 }
 
 bool OverlayViews::OneDirectory(ResolvedDirectory& first, ResolvedDirectory& second) {
@@ -188,7 +288,7 @@ FileKinship OverlayViews::Kinship(ResolvedDirectory& first, const FileIdentity& 
                                   std::string_view name) {
   const DirectoryViews& a = Of(first);
   const DirectoryViews& b = Of(second);
-  if (!a.merged && !b.merged) return FileKinship::kTwoFiles;
+  if (!a.merged && !b.merged) return LayersKinship(first, second, name);
   if (const std::optional<FileKinship> kinship =
           KinshipFromMerged(a, first, in_first, second, in_second, name)) {
     return *kinship;

@@ -28,19 +28,29 @@ class OverlayViews {
   bool OneDirectory(ResolvedDirectory& first, ResolvedDirectory& second);
 
   // Whether the files `name` of the two directories, whose statuses are
-  // given, are one file in an overlay's terms. Nothing is asked of the host
-  // when neither directory is seen through an overlay.
+  // given, are one file in an overlay's terms: seen through the merged view
+  // and in a layer, or in two layers (a copy of the metadata alone above its
+  // data). Past the first call for a pair, nothing is asked of the host when
+  // neither directory is seen through an overlay or stands in its layers.
   FileKinship Kinship(ResolvedDirectory& first, const FileIdentity& in_first,
                       ResolvedDirectory& second, const FileIdentity& in_second,
                       std::string_view name);
 
  private:
   DirectoryViews Look(ResolvedDirectory& directory);
+  DirectoryViews ViewsAt(const MountEntry& mount, const std::string& inside);
+  const std::vector<LayerPlace>& PlacesOf(ResolvedDirectory& directory);
+  const std::string& LayerPath(size_t mount, size_t layer);
+  FileKinship LayersKinship(ResolvedDirectory& first, ResolvedDirectory& second,
+                            std::string_view name);
   const std::vector<MountEntry>* Table();
   const HostOverlayDefaults& Defaults();
 
   Host& host_;
-  std::optional<std::vector<MountEntry>> table_;  // read at the first overlay
+  std::optional<std::vector<MountEntry>> table_;  // read once, when first needed
   bool table_read_ = false;
+  // The host's path of each overlay's layers, as this process reaches them;
+  // empty for one it cannot open.
+  std::vector<std::optional<std::vector<std::string>>> layer_paths_;
   std::optional<HostOverlayDefaults> defaults_;
 };

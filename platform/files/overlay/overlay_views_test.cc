@@ -72,8 +72,9 @@ TEST_F(OverlayViewsTest, AMergedDirectoryIsTheTopLayersDirectory) {
   EXPECT_EQ(host->OperationCount(HostOperation::kReadMountTable), 1);
 }
 
-// Away from any overlay, nothing more is asked of the host than whether
-// each directory is on one, once, and the mount table is never read.
+// Away from any overlay's views, nothing more is asked of the host than
+// whether each directory is on one and where it stands, once, from the
+// mount table read once; nothing for each file.
 TEST_F(OverlayViewsTest, PlainDirectoriesCostOneCallEach) {
   Make("metacopy=on", "trusted.overlay.metacopy");
   host->MakeFile("/a/n", "x");
@@ -88,7 +89,8 @@ TEST_F(OverlayViewsTest, PlainDirectoriesCostOneCallEach) {
   }
   EXPECT_EQ(host->OperationCount(HostOperation::kStatEntry), statuses);
   EXPECT_EQ(host->OperationCount(HostOperation::kOnOverlay), 2);
-  EXPECT_EQ(host->OperationCount(HostOperation::kReadMountTable), 0);
+  EXPECT_EQ(host->OperationCount(HostOperation::kReadMountTable), 1);
+  EXPECT_EQ(host->OperationCount(HostOperation::kHasAttribute), 0);
 }
 
 struct KinshipCase {
@@ -97,6 +99,7 @@ struct KinshipCase {
   const char* attribute;
   HostOverlayDefaults defaults;
   FileKinship meta, full, only;
+  FileKinship layers_meta;  // the lower meta beside the upper one
 };
 
 class OverlayKinshipTest : public OverlayViewsTest,
@@ -117,52 +120,42 @@ TEST_P(OverlayKinshipTest, ALowerFileAndTheMergedOne) {
     EXPECT_EQ(Kinship(first, second, "only"), c.only) << first;
   }
   EXPECT_EQ(Kinship("\\ov\\upper\\d", "\\a", "full"), FileKinship::kTwoFiles);
+  // The two layers without the merged view: a copy of the metadata alone
+  // and its data are one file; a whole copy is another.
+  for (const auto& [first, second] : {std::pair("\\ov\\upper\\d", "\\ov\\lower\\d"),
+                                      std::pair("\\ov\\lower\\d", "\\ov\\upper\\d")}) {
+    EXPECT_EQ(Kinship(first, second, "meta"), c.layers_meta) << first;
+    EXPECT_EQ(Kinship(first, second, "full"), c.full) << first;
+  }
 }
 
 constexpr FileKinship kOne = FileKinship::kOneFile;
 constexpr FileKinship kTwo = FileKinship::kTwoFiles;
 constexpr FileKinship kUnknown = FileKinship::kUnknown;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlayKinshipTest,
-    testing::Values(
-        KinshipCase{
-            "metacopy", "metacopy=on", "trusted.overlay.metacopy", {false, true}, kOne, kTwo, kOne},
-        KinshipCase{"by default",
-                    "redirect_dir=on",
-                    "trusted.overlay.metacopy",
-                    {true, true},
-                    kOne,
-                    kTwo,
-                    kOne},
-        KinshipCase{"hidden marks",
-                    "metacopy=on",
-                    "trusted.overlay.metacopy",
-                    {false, false},
-                    kUnknown,
-                    kUnknown,
-                    kOne},
-        KinshipCase{"user marks",
-                    "metacopy=on,userxattr",
-                    "user.overlay.metacopy",
-                    {false, false},
-                    kOne,
-                    kTwo,
-                    kOne},
-        KinshipCase{"no metacopy",
-                    "redirect_dir=on",
-                    "trusted.overlay.metacopy",
-                    {false, false},
-                    kTwo,
-                    kTwo,
-                    kOne}),
-    [](const testing::TestParamInfo<KinshipCase>& info) {
-      std::string name;
-      for (const char c : std::string(info.param.title)) {
-        if (c != ' ') name += c;
-      }
-      return name;
-    });
+constexpr char kTrusted[] = "trusted.overlay.metacopy";
+constexpr HostOverlayDefaults kShown{false, true};
+constexpr HostOverlayDefaults kHidden{false, false};
+
+// In each: the lower meta, full and only beside the merged ones, then the
+// lower meta beside the upper one.
+const KinshipCase kKinshipCases[] = {
+    {"metacopy", "metacopy=on", kTrusted, kShown, kOne, kTwo, kOne, kOne},
+    {"by default", "redirect_dir=on", kTrusted, {true, true}, kOne, kTwo, kOne, kOne},
+    {"hidden marks", "metacopy=on", kTrusted, kHidden, kUnknown, kUnknown, kOne, kUnknown},
+    {"user marks", "metacopy=on,userxattr", "user.overlay.metacopy", kHidden, kOne, kTwo, kOne,
+     kOne},
+    {"no metacopy", "redirect_dir=on", kTrusted, kHidden, kTwo, kTwo, kOne, kTwo},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayKinshipTest, testing::ValuesIn(kKinshipCases),
+                         [](const testing::TestParamInfo<KinshipCase>& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.title)) {
+                             if (c != ' ') name += c;
+                           }
+                           return name;
+                         });
 
 // A mount table that cannot be read leaves the views unknown: no directory
 // is taken for another's layer.

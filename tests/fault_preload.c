@@ -11,6 +11,8 @@
  *   DUPEZAP_FAULT_STICKY  when set, every later call of it fails as well
  *   DUPEZAP_FAULT_FD      when set, only read and write calls on this
  *                         descriptor are counted and failed
+ * Reads of the kernel's own tables (under /proc and /sys: the mount table,
+ * which the program may do without) are neither counted nor failed.
  *   DUPEZAP_FAULT_LOG     a file that gets one line per removal that
  *                         succeeded ("unlink NAME") and one for the fault
  *                         ("fault CALL K"), in order
@@ -167,10 +169,20 @@ static void Log(const char* what, const char* detail) {
     real_write(log_fd, line, (size_t)length < sizeof line ? (size_t)length : sizeof line - 1);
 }
 
+/* Whether `fd` is open on a file of /proc or /sys. */
+static int OnKernelTable(int fd) {
+  char link[64];
+  char path[16] = {0};
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  if (readlink(link, path, sizeof path - 1) < 0) return 0;
+  return strncmp(path, "/proc/", 6) == 0 || strncmp(path, "/sys/", 5) == 0;
+}
+
 /* Counts a call; nonzero when it must fail (errno is then set). */
 static int Fails(enum Call call, int fd) {
   SetUp();
   if ((call == kRead || call == kWrite) && only_fd >= 0 && fd != only_fd) return 0;
+  if (call == kRead && OnKernelTable(fd)) return 0;
   const long count = ++counts[call];
   if ((int)call != chosen || fail_at <= 0) return 0;
   if (count != fail_at && !(sticky && count > fail_at)) return 0;

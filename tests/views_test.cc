@@ -214,6 +214,25 @@ TEST_P(LayeredOverlayTest, TheTreeWalkKeepsTheLowerFilesOfTheMergedView) {
   EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/meta.txt")), "meta\n");
 }
 
+// The upper layer seen again through a bind mount of it is still that
+// layer: beside the merged view it is the same directory, and beside the
+// lower layer a copy of the metadata alone still holds no data.
+TEST_P(LayeredOverlayTest, ALayerSeenThroughABindMountIsStillThatLayer) {
+  const bool metacopy = GetParam() == "metacopy=on";
+  tree.MakeDir("ov/view");
+  const MountPoint view = MountPoint::Bind(tree.Path("ov/upper"), tree.Path("ov/view"));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"merged/d", "view/d", "/Y"}, {"view/d", "merged/d", "/L"}}) {
+    const BinaryRun run = Run(arguments);
+    EXPECT_EQ(run.out, kSameDirectory) << arguments[0];
+    EXPECT_EQ(run.exit_code, 2) << arguments[0];
+  }
+  const BinaryRun run = Run({"view/d", "lower/d", "/Y"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  const Names left = metacopy ? Names{"meta.txt", "only-lower.txt"} : Names{"only-lower.txt"};
+  EXPECT_EQ(tree.Names("ov/lower/d"), left);
+}
+
 // A directory of both layers shows the lower one's inode through the merged
 // view; it is still the upper directory seen twice: refused before the
 // banner, whichever way round and in every mode.

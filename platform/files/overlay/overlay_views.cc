@@ -151,31 +151,51 @@ DirectoryViews OverlayViews::ViewsAt(const MountEntry& mount, const std::string&
   return views;
 }
 
-// The host's path of a layer's directory, as this process reaches it (the
-// mounter's path may go through links).
-const std::string& OverlayViews::LayerPath(size_t mount, size_t layer) {
-  const std::vector<MountEntry>& table = *table_;
-  if (layer_paths_.size() < table.size()) layer_paths_.resize(table.size());
-  std::optional<std::vector<std::string>>& paths = layer_paths_[mount];
-  if (!paths) {
-    paths.emplace();
-    for (const OverlayLayer& each : table[mount].layers) {
-      LayerDirectory opened;
-      std::string path;
-      if (!OpenLayer(host_, each.path, {}, opened) || !opened.directory ||
-          opened.directory->Path(path) != 0) {
-        path.clear();
-      }
-      paths->push_back(std::move(path));
-    }
-  }
-  return (*paths)[layer];
+// The device and the path from the file system's root: the kernel's path
+// of the directory, its mount point replaced by the mount's root, so that a
+// directory reached through a bind mount stands where it is.
+OverlayViews::Whereabouts OverlayViews::WhereaboutsOf(HostDirectory& directory) {
+  Whereabouts where;
+  HostDirectoryStatus status;
+  std::string path;
+  if (directory.Describe(status) != 0 || directory.Path(path) != 0) return where;
+  const std::vector<MountEntry>* table = Table();
+  const MountEntry* mount =
+      table != nullptr && status.mount != 0 ? FindMount(*table, status.mount) : nullptr;
+  const std::optional<std::string> inside =
+      mount != nullptr ? PathInFileSystem(*mount, path) : std::optional<std::string>(path);
+  if (!inside) return where;
+  where.known = true;
+  where.device = status.device;
+  for (const std::string& component : Components(*inside)) where.path += "/" + component;
+  return where;
 }
 
-// A directory stands in a layer when its path goes through the layer's and
-// the layer's directory below it, reached without following a link, is this
-// very directory. The mount table is read at the first directory asked
-// about; with no overlay in it nothing more is asked.
+// Where a layer's directory stands, the mounter's path followed as the
+// kernel followed it.
+const OverlayViews::Whereabouts& OverlayViews::LayerRoot(size_t mount, size_t layer) {
+  const std::vector<MountEntry>& table = *table_;
+  if (layer_roots_.size() < table.size()) layer_roots_.resize(table.size());
+  std::optional<std::vector<Whereabouts>>& roots = layer_roots_[mount];
+  if (!roots) {
+    roots.emplace();
+    for (const OverlayLayer& each : table[mount].layers) {
+      LayerDirectory opened;
+      Whereabouts where;
+      if (OpenLayer(host_, each.path, {}, opened) && opened.directory) {
+        where = WhereaboutsOf(*opened.directory);
+      }
+      roots->push_back(std::move(where));
+    }
+  }
+  return (*roots)[layer];
+}
+
+// A directory stands in a layer when it is on the layer's file system, at a
+// path below the layer's directory there, and the layer's directory below
+// it, reached without following a link, is this very directory. The mount
+// table is read at the first directory asked about; with no overlay in it
+// nothing more is asked.
 const std::vector<LayerPlace>& OverlayViews::PlacesOf(ResolvedDirectory& directory) {
   Of(directory);
   DirectoryViews& views = *directory.views();
@@ -183,22 +203,18 @@ const std::vector<LayerPlace>& OverlayViews::PlacesOf(ResolvedDirectory& directo
   views.places.emplace();
   const std::vector<MountEntry>* table = Table();
   if (table == nullptr || views.merged) return *views.places;
-  std::string path;
-  bool asked = false;
+  std::optional<Whereabouts> here;
   for (size_t mount = 0; mount < table->size(); ++mount) {
     const MountEntry& entry = (*table)[mount];
     for (size_t layer = 0; entry.overlay && layer < entry.layers.size(); ++layer) {
-      if (!asked) {
-        asked = true;
-        if (directory.host().Path(path) != 0) return *views.places;
-      }
-      const std::string& layer_path = LayerPath(mount, layer);
-      if (layer_path.empty()) continue;
-      const std::string start = layer_path == "/" ? std::string() : layer_path;
-      if (path != start && !path.starts_with(start + "/")) continue;
+      if (!here) here = WhereaboutsOf(directory.host());
+      if (!here->known) return *views.places;
+      const Whereabouts& root = LayerRoot(mount, layer);
+      if (!root.known || root.device != here->device) continue;
+      if (here->path != root.path && !here->path.starts_with(root.path + "/")) continue;
+      const std::string below = here->path.substr(root.path.size());
       LayerDirectory found;
-      const std::string below = path.substr(start.size());
-      if (OpenLayer(host_, layer_path, Components(below), found) && found.directory &&
+      if (OpenLayer(host_, entry.layers[layer].path, Components(below), found) && found.directory &&
           SameInode(found.identity, directory.identity())) {
         views.places->push_back(LayerPlace{mount, layer, below});
       }

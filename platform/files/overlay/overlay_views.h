@@ -6,7 +6,9 @@
 // shows or whose data it reads).
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +42,15 @@ class OverlayViews {
   DirectoryViews Look(ResolvedDirectory& directory);
   DirectoryViews ViewsAt(const MountEntry& mount, const std::string& inside);
   const std::vector<LayerPlace>& PlacesOf(ResolvedDirectory& directory);
-  const std::string& LayerPath(size_t mount, size_t layer);
+  // Where a directory stands on its file system: its device, and its path
+  // from the file system's root (through whatever mount reaches it).
+  struct Whereabouts {
+    bool known = false;
+    uint64_t device = 0;
+    std::string path;
+  };
+  Whereabouts WhereaboutsOf(HostDirectory& directory);
+  const Whereabouts& LayerRoot(size_t mount, size_t layer);
   FileKinship LayersKinship(ResolvedDirectory& first, ResolvedDirectory& second,
                             std::string_view name);
   const std::vector<MountEntry>* Table();
@@ -49,8 +59,8 @@ class OverlayViews {
   Host& host_;
   std::optional<std::vector<MountEntry>> table_;  // read once, when first needed
   bool table_read_ = false;
-  // The host's path of each overlay's layers, as this process reaches them;
-  // empty for one it cannot open.
-  std::vector<std::optional<std::vector<std::string>>> layer_paths_;
+  // Where each overlay's layers stand, as this process reaches them; not
+  // known for one it cannot open.
+  std::vector<std::optional<std::vector<Whereabouts>>> layer_roots_;
   std::optional<HostOverlayDefaults> defaults_;
 };

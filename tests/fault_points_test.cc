@@ -51,6 +51,7 @@ const std::vector<Scenario>& Scenarios() {
        true,
        {"X", "B", "Y", "Z"}},
       {"into the trash", {"\\ref", "\\del", "/Y", "--trash"}, {}, true, {"X", "Y", "Z"}},
+      {"paths apart", {"\\ref", "\\del", "/Y", "--null"}, {}, true, {"X", "Y", "Z"}},
   };
   return scenarios;
 }
@@ -239,14 +240,17 @@ struct ScenarioRun {
   }
 
   // Whether every file gone from the deletion directory stands in the output
-  // where a deleted path stands: a line of its own, or a question.
+  // where a deleted path stands: a line of its own, or a question; or, with
+  // --null, among the paths written apart.
   bool ShowsEveryRemoval() const {
     const Names left = files.EntryNames("/del");
     for (const char* name : kDeletionNames) {
       if (std::find(left.begin(), left.end(), name) != left.end()) continue;
       const Text path = Text("\\DEL\\") + name;
       const Text& output = console.output();
+      const Text listed = Text("/del/") + name + '\0';
       if (output.find(path + "\n") == Text::npos &&
+          console.listed_paths().find(listed) == Text::npos &&
           output.find(path + " (Oui/Non/Tout) ?") == Text::npos) {
         return false;
       }
@@ -296,7 +300,8 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
     for (HostOperation operation : kHostOperations) {
       host_counts_[operation] = counting.files.HostOperationCount(operation);
     }
-    for (auto call : {ScriptedConsole::Call::kPrintLine, ScriptedConsole::Call::kReadLine}) {
+    for (auto call : {ScriptedConsole::Call::kPrintLine, ScriptedConsole::Call::kReadLine,
+                      ScriptedConsole::Call::kWriteListedPath}) {
       console_counts_[call] = counting.console.CallCount(call);
     }
   }
@@ -409,6 +414,7 @@ TEST_P(FaultPointsTest, EveryConsoleFailureEndsThroughTheFatalLine) {
       {ScriptedConsole::Call::kPrintLine, kDeviceFault},
       {ScriptedConsole::Call::kReadLine, kInputPastEnd},
       {ScriptedConsole::Call::kReadLine, kDeviceIoError},
+      {ScriptedConsole::Call::kWriteListedPath, kDeviceFault},
   };
   for (const auto& [call, number] : failures) {
     for (int k = 1; k <= console_counts_[call]; ++k) {
@@ -420,6 +426,10 @@ TEST_P(FaultPointsTest, EveryConsoleFailureEndsThroughTheFatalLine) {
              "console call " + std::to_string(static_cast<int>(call)) + " #" + std::to_string(k) +
                  ", error " + std::to_string(number),
              0, 0);
+      // A path that the output refuses is shown on the text's stream.
+      if (call == ScriptedConsole::Call::kWriteListedPath) {
+        EXPECT_TRUE(run.ShowsEveryRemoval()) << "path #" << k << ":\n" << run.console.output();
+      }
     }
   }
 }

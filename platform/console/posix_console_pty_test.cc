@@ -213,6 +213,25 @@ TEST_F(ConsoleAtTerminal, NonUtf8RedirectedOutputStaysUtf8) {
             "l’œuvre 2024–2025 日本 😀 \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD[2J\nfin\n");
 }
 
+// With the listed paths apart, the text goes to the error stream and the
+// paths to the standard output, each ended by a NUL: as they stand into a
+// file, and as every text shows at a terminal, where no name sends controls.
+TEST_F(ConsoleAtTerminal, ListedPathsGoApartFromTheText) {
+  Start("paths", {"", Path("out")});
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(ReadFile(Path("out")), std::string("copie/a\x1b[2Jb\xff\0copie/c\0", 22));
+  EXPECT_EQ(ReadFile(Path("stderr")), "fin\n");
+  EXPECT_EQ(seen_, "");
+}
+
+TEST_F(ConsoleAtTerminal, ListedPathsAtATerminalAreShownAsText) {
+  Start("paths");
+  ASSERT_TRUE(ReadUntil(std::string("copie/c") + '\0'));
+  EXPECT_TRUE(ExitedWith(Finish(), 0));
+  EXPECT_EQ(seen_, std::string("copie/a\xEF\xBF\xBD[2Jb\xEF\xBF\xBD\0copie/c\0", 26));
+  EXPECT_EQ(ReadFile(Path("stderr")), "fin\n");
+}
+
 TEST_F(ConsoleAtTerminal, MovesTheCursorRelativelyWithinTheScreenWidth) {
   Start("move", {}, 40, 10);
   ASSERT_TRUE(ReadUntil("E5"));

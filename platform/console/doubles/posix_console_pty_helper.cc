@@ -62,6 +62,12 @@ void Run(const std::string& mode, Console& console) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     console.PrintLine("DONE");
     if (mode == "busy-then-line") console.PrintLine("LINE " + Hex(console.ReadLine("")));
+  } else if (mode == "paths") {
+    console.SetApartFromListedPaths();
+    console.WriteListedPath("copie/a\x1b[2Jb\xff");
+    console.WriteListedPath("copie/c");
+    console.PrintLine("fin");
+    console.Flush();
   } else if (mode == "key") {
     console.PrintLine("READY");
     console.WaitForKey();

@@ -376,6 +376,7 @@ struct BlockedCase {
   const char* name;
   Output output;
   int signal_number;
+  bool null_paths = false;  // the output carries the paths alone (--null)
 };
 
 class StopWhileOutputBlocked : public testing::TestWithParam<BlockedCase> {
@@ -391,9 +392,10 @@ class StopWhileOutputBlocked : public testing::TestWithParam<BlockedCase> {
 // ends it by its signal, with nothing deleted after it, the terminal's
 // settings put back, and every reference file and non-duplicate in place.
 TEST_P(StopWhileOutputBlocked, EndsTheRunByItsSignalAndDeletesNothingMore) {
-  const auto [name, output, signal_number] = GetParam();
+  const auto [name, output, signal_number, null_paths] = GetParam();
   LoadedTree& loaded = Loaded();
-  const std::vector<std::string> arguments = {"ref", "del", "/Y"};
+  std::vector<std::string> arguments = {"ref", "del", "/Y"};
+  if (null_paths) arguments.push_back("--null");
   if (output == Output::kPipeNotRead || output == Output::kPipeOfAnotherUser) {
     ChildSpec spec;
     spec.binary = DupezapPath();
@@ -441,6 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlockedCase{"PipeTerm", Output::kPipeNotRead, SIGTERM},
                     BlockedCase{"PipeHup", Output::kPipeNotRead, SIGHUP},
                     BlockedCase{"PipeInt", Output::kPipeNotRead, SIGINT},
+                    BlockedCase{"NullPipeTerm", Output::kPipeNotRead, SIGTERM, true},
+                    BlockedCase{"NullPipeInt", Output::kPipeNotRead, SIGINT, true},
                     BlockedCase{"OtherUsersPipeTerm", Output::kPipeOfAnotherUser, SIGTERM},
                     BlockedCase{"PausedTerm", Output::kTerminalPaused, SIGTERM},
                     BlockedCase{"PausedHup", Output::kTerminalPaused, SIGHUP},

@@ -270,6 +270,37 @@ TEST_F(EnglishRun, AtATerminalYNoAndAll) {
   EXPECT_EQ(tree.Names("d").size(), 1u);
 }
 
+// The other modes' lines and summaries in English: /L, --trash, and
+// --same-content with a file that differs.
+TEST_F(EnglishRun, ListTrashAndContentLinesAreInEnglish) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string answers;
+    std::vector<std::string> lines;  // after the banner and its empty line
+  };
+  const std::vector<Case> cases = {
+      {{"ref", "d", "/L"}, "", {"D\\a", "       1 duplicate found."}},
+      {{"ref", "d", "--trash"},
+       "y\n",
+       {"Move to the trash D\\a (Yes/No/All) ?", "y", "       1 file moved to the trash."}},
+      {{"ref", "d", "/Y", "--same-content"},
+       "",
+       {"       No duplicate of REF\\*.* found in D\\*.*",
+        "       1 file kept: different content."}},
+  };
+  for (const Case& c : cases) {
+    tree.Write("ref/a", "reference");
+    tree.Write("d/a", "copy");
+    Environment environment = InEnglish();
+    environment.emplace_back("XDG_DATA_HOME", tree.Path("data"));
+    const BinaryRun run = RunDupezap(
+        c.arguments, {.directory = tree.root(), .input = c.answers, .environment = environment});
+    std::vector<std::string> expected = {kEnglishBanner.substr(0, kEnglishBanner.size() - 1), ""};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(Lines(run.out), expected) << run.out;
+  }
+}
+
 // An output that cannot be written (a full disk) takes the fatal line with
 // it: the last-resort report, in English, on the error stream.
 TEST_F(EnglishRun, LastResortReportIsInEnglish) {

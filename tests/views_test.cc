@@ -5,6 +5,7 @@
 // another view is kept, while a hard link of it goes as any duplicate; both
 // trees stay as they were where a file is one seen twice.
 // The mounts need root, as the suite has in CI.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -285,6 +286,50 @@ INSTANTIATE_TEST_SUITE_P(Mounts, LayeredOverlayTest, testing::Values("", "metaco
                            return info.param.empty() ? std::string("Plain")
                                                      : std::string("Metacopy");
                          });
+
+// An overlay mounted with its layers named relative to the mounter's
+// directory, as the mount table then gives them: the layers cannot be
+// found again, and a lower file that bears the inode number of the merged
+// view's file (its copy up, whole or of the metadata alone) may be its data:
+// it is kept, shown and counted, and the run ends with 1. A lower file that
+// a file of the upper layer's own hides goes.
+TEST(UnknownLayersTest, LowerFilesThatMayBeTheMergedOnesAreKeptAndCounted) {
+  if (!RunsAsRoot()) GTEST_SKIP() << "mounting an overlay needs root";
+  TempTree tree;
+  for (const char* directory :
+       {"ov", "ov/lower", "ov/lower/d", "ov/upper", "ov/upper/d", "ov/work", "ov/merged"}) {
+    tree.MakeDir(directory);
+  }
+  for (const char* name : {"meta.txt", "full.txt", "shadowed.txt"}) {
+    tree.Write(std::string("ov/lower/d/") + name, "old\n");
+  }
+  tree.Write("ov/upper/d/shadowed.txt", "new\n");
+  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(here, 0);
+  ASSERT_EQ(chdir(tree.Path("ov").c_str()), 0);
+  std::optional<MountPoint> mount;
+  try {
+    mount.emplace(
+        MountPoint::Overlay("lower", "upper", "work", tree.Path("ov/merged"), "metacopy=on"));
+  } catch (...) {
+    ASSERT_EQ(fchdir(here), 0);
+    throw;
+  }
+  ASSERT_EQ(fchdir(here), 0);
+  close(here);
+  ASSERT_EQ(chmod(tree.Path("ov/merged/d/meta.txt").c_str(), 0600), 0);
+  ASSERT_EQ(truncate(tree.Path("ov/merged/d/full.txt").c_str(), 1), 0);
+  const BinaryRun run = RunDupezap({"merged/d", "lower/d", "/Y"}, {.directory = tree.Path("ov")});
+  const std::vector<std::string> lines = Lines(run.out);
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+            (Names{"DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie", "",
+                   "LOWER/D\\meta.txt [VUE INCERTAINE]", "LOWER/D\\full.txt [VUE INCERTAINE]",
+                   "LOWER/D\\shadowed.txt", "       1 fichier(s) effacé(s).",
+                   "       2 fichier(s) gardé(s) : vue incertaine."}))
+      << run.out;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(tree.Names("ov/lower/d"), (Names{"full.txt", "meta.txt"}));
+}
 
 // data/ref seen again at view/ref through a bind mount of data: the same
 // device and inode, refused before the banner whichever way it is typed.

@@ -108,11 +108,13 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   // does a word past the third that opens with a dash.
   std::vector<std::string> given;
   bool options_ended = false;
+  bool null_paths = false;
   for (const std::string& argument : arguments) {
     if (!options_ended && argument == "--") {
       options_ended = true;
     } else if (!options_ended && argument.starts_with("--")) {
-      if (argument != "--same-content" && argument != "--trash") return {};
+      null_paths = null_paths || argument == "--null";
+      if (argument != "--same-content" && argument != "--trash" && argument != "--null") return {};
     } else {
       if (!options_ended && given.empty() && argument == "-h") return {};
       if (given.size() >= 3 && OpensWithDash(argument)) return {};
@@ -129,6 +131,8 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   all_asked = words[2] == "/Y";
   list_only = words[2] == "/L";
   if (words[0].empty() || words[0] == "/?" || words[0] == "-?" || words[0] == "?") return {};
+  // --null is refused in a run that would ask.
+  if (null_paths && !all_asked && !list_only) return {};
   std::string reference = typed[0];
   std::string deletion = typed[1];
   if (deletion.empty() || deletion.find('*') != std::string::npos) return {};
@@ -162,12 +166,15 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   return duplicates;
 }
 
-// Whether the transcript shows `path`'s name where a deleted path stands: at
-// a line's end, or before the question's tail.
-bool Shown(const std::string& output, const std::string& path) {
+// Whether the console shows `path`'s name where a deleted path stands: at a
+// line's end, or before the question's tail; or, with --null, at the end of
+// a path written apart.
+bool Shown(const ScriptedConsole& console, const std::string& path) {
+  const std::string& output = console.output();
   const std::string name = ::Shown(HostBaseName(path));
   return output.find(name + "\n") != std::string::npos ||
-         output.find(name + " (Oui/Non/Tout) ?") != std::string::npos;
+         output.find(name + " (Oui/Non/Tout) ?") != std::string::npos ||
+         console.listed_paths().find("/" + HostBaseName(path) + '\0') != std::string::npos;
 }
 
 }  // namespace
@@ -206,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& path : deleted) {
     if (!duplicates.contains(path)) std::fprintf(stderr, "deleted: %s\n", path.c_str());
     FUZZ_CHECK(duplicates.contains(path), "only duplicates of the deletion directory go");
-    FUZZ_CHECK(Shown(console.output(), path), "every deleted file is shown");
+    FUZZ_CHECK(Shown(console, path), "every deleted file is shown");
   }
   if (failing_call > 0 && files.CallCount() >= failing_call) {
     const std::vector<Text> lines = console.OutputLines();
@@ -224,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (failing_call == 0 && list_only && outcome.exit_code == kExitSuccess) {
     for (const std::string& path : duplicates) {
-      FUZZ_CHECK(Shown(console.output(), path), "a list-only run shows every duplicate");
+      FUZZ_CHECK(Shown(console, path), "a list-only run shows every duplicate");
     }
   }
   if (failing_call == 0 && all_asked && outcome.exit_code == kExitSuccess) {

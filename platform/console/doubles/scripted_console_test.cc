@@ -128,6 +128,26 @@ TEST(ScriptedConsole, EveryCallIsABreakCheckPoint) {
   EXPECT_EQ(console.output(), "y");
 }
 
+// The listed paths are kept apart from the transcript, as they stand; a
+// break is acted on once the path is written, as the real console does.
+TEST(ScriptedConsole, ListedPathsApartFromTheTranscript) {
+  ScriptedConsole console;
+  console.SetApartFromListedPaths();
+  EXPECT_TRUE(console.apart_from_listed_paths());
+  EXPECT_TRUE(console.WriteListedPath("del/a\nb"));
+  RequestBreak(SIGTERM);
+  try {
+    console.WriteListedPath("del/\xff");
+    ADD_FAILURE() << "no break";
+  } catch (const BreakRequest& request) {
+    EXPECT_EQ(request.signal_number(), SIGTERM);
+  }
+  console.FailCall(Call::kWriteListedPath, 3, 25);
+  EXPECT_EQ(DosErrorOf([&] { console.WriteListedPath("del/c"); }), 25);
+  EXPECT_EQ(console.listed_paths(), std::string("del/a\nb") + '\0' + "del/\xff" + '\0');
+  EXPECT_EQ(console.output(), "");
+}
+
 TEST(ScriptedConsole, KeyWaitAndLastResort) {
   ScriptedConsole console;
   console.WaitForKey();

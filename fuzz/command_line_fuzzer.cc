@@ -101,6 +101,31 @@ bool EndsInSeparator(const std::string& text) {
 // from the words as the usage screen describes them, the paths looked up as
 // typed. `all_asked` tells
 // whether the run deletes without asking, `list_only` whether it only lists.
+// The duplicates of the pair of host directories `reference` and
+// `deletion`, whose reference names are `names`, and, with `recursive`, of
+// each pair of their subdirectories of one name, directories on both sides,
+// that is neither of the two named directories, at every depth, where the
+// reference names are those that `last` (the last component of the
+// reference pattern) takes.
+void AddDuplicates(const FuzzTree& tree, const std::set<std::string>& names,
+                   const std::string& last, const std::string& reference,
+                   const std::string& deletion, bool recursive, const std::string& top_reference,
+                   const std::string& top_deletion, std::set<std::string>& duplicates) {
+  for (const std::string& name : names) {
+    if (std::optional<std::string> file = tree.OrdinaryFile(deletion, name)) {
+      duplicates.insert(*file);
+    }
+  }
+  if (!recursive) return;
+  for (const std::string& subdirectory : tree.Subdirectories(deletion)) {
+    const std::optional<std::string> counterpart =
+        tree.Subdirectory(reference, HostBaseName(subdirectory));
+    if (!counterpart || subdirectory == top_reference || *counterpart == top_deletion) continue;
+    AddDuplicates(tree, tree.ExpectedNames(*counterpart, last), last, *counterpart, subdirectory,
+                  recursive, top_reference, top_deletion, duplicates);
+  }
+}
+
 std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::string>& arguments,
                                  bool& all_asked, bool& list_only) {
   // Options ("--" words before a lone "--") fill no slot; an unknown one, a
@@ -109,11 +134,16 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   std::vector<std::string> given;
   bool options_ended = false;
   bool null_paths = false;
+  bool recursive = false;
   for (const std::string& argument : arguments) {
     if (!options_ended && argument == "--") {
       options_ended = true;
     } else if (!options_ended && argument.starts_with("--")) {
       null_paths = null_paths || argument == "--null";
+      if (argument == "--recursive") {
+        recursive = true;
+        continue;
+      }
       if (argument != "--same-content" && argument != "--trash" && argument != "--null") return {};
     } else {
       if (!options_ended && given.empty() && argument == "-h") return {};
@@ -158,11 +188,9 @@ std::set<std::string> Duplicates(const FuzzTree& tree, const std::vector<std::st
   if (!deletion_directory || !reference_directory) return {};
   if (*deletion_directory == *reference_directory) return {};
   std::set<std::string> duplicates;
-  for (const std::string& name : tree.ExpectedListing(reference)) {
-    if (std::optional<std::string> file = tree.OrdinaryFile(*deletion_directory, name)) {
-      duplicates.insert(*file);
-    }
-  }
+  AddDuplicates(tree, tree.ExpectedListing(reference), SplitDosPattern(reference).last,
+                *reference_directory, *deletion_directory, recursive, *reference_directory,
+                *deletion_directory, duplicates);
   return duplicates;
 }
 

@@ -82,6 +82,13 @@ FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
       {"/REF/\xE2\x82\xAC", F, ""},  // €
       {"/REF/C\x01", F, ""},
       {"/REF/SUB/D", F, ""},
+      {"/REF/SUB/A.TXT", F, ""},
+      {"/REF/SUB/INNER", TreeKind::kDirectory, ""},
+      {"/REF/SUB/INNER/X", F, ""},
+      {"/REF/SUB/.HIDDEN", TreeKind::kDirectory, ""},
+      {"/REF/SUB/.HIDDEN/X", F, ""},
+      {"/REF/LSUB", TreeKind::kDirectory, ""},
+      {"/REF/LSUB/X", F, ""},
       {"/DEL/A.TXT", F, ""},
       {"/DEL/B", F, ""},
       {"/DEL/C.TXT", F, ""},
@@ -102,6 +109,12 @@ FuzzTree::FuzzTree(std::string working) : working_(std::move(working)) {
       {"/DEL/\xE2\x82\xAC", F, ""},
       {"/DEL/C\x01", F, ""},
       {"/DEL/SUB/A.TXT", F, ""},
+      {"/DEL/SUB/INNER", TreeKind::kDirectory, ""},
+      {"/DEL/SUB/INNER/X", F, ""},
+      {"/DEL/SUB/.HIDDEN", TreeKind::kDirectory, ""},
+      {"/DEL/SUB/.HIDDEN/X", F, ""},
+      // A link in the deletion tree to the very counterpart of its name.
+      {"/DEL/LSUB", TreeKind::kDirectoryLink, "/REF/LSUB"},
       {"/OTHER/A.TXT", F, ""},
       {"/OTHER/X", F, ""},
       {"/OTHER/B", F, ""},
@@ -228,21 +241,43 @@ std::set<std::string> FuzzTree::ExpectedListing(const std::string& pattern) cons
   if (split.last.empty() && (pattern.empty() || !IsSeparator(pattern.back()))) return names;
   const std::optional<std::string> directory = ResolveDirectory(split.directory);
   if (!directory) return names;
-  if (!split.last.empty() && !HasWildcard(split.last)) {
+  return ExpectedNames(*directory, split.last);
+}
+
+std::set<std::string> FuzzTree::ExpectedNames(const std::string& directory,
+                                              const std::string& last) const {
+  std::set<std::string> names;
+  if (!last.empty() && !HasWildcard(last)) {
     // A name without wildcards stands for one entry, which is listed when it
     // is a visible ordinary file.
-    const std::optional<std::string> entry = EntryNamed(*directory, split.last);
+    const std::optional<std::string> entry = EntryNamed(directory, last);
     if (!entry) return names;
     const std::string name = HostBaseName(*entry);
-    if (OrdinaryFile(*directory, name)) names.insert(name);
+    if (OrdinaryFile(directory, name)) names.insert(name);
     return names;
   }
-  for (const TreeEntry* child : Children(*directory)) {
+  for (const TreeEntry* child : Children(directory)) {
     const std::string name = HostBaseName(child->path);
     if (!IsOrdinaryFile(*child) || !IsShown(name)) continue;
-    if (split.last.empty() || OracleMatchComponent(split.last, name)) names.insert(name);
+    if (last.empty() || OracleMatchComponent(last, name)) names.insert(name);
   }
   return names;
+}
+
+std::vector<std::string> FuzzTree::Subdirectories(const std::string& directory) const {
+  std::vector<std::string> found;
+  for (const TreeEntry* child : Children(directory)) {
+    if (child->kind == TreeKind::kDirectory && IsShown(HostBaseName(child->path))) {
+      found.push_back(child->path);
+    }
+  }
+  return found;
+}
+
+std::optional<std::string> FuzzTree::Subdirectory(const std::string& directory,
+                                                  const std::string& name) const {
+  return ShownChild(directory, name,
+                    [](const TreeEntry& entry) { return entry.kind == TreeKind::kDirectory; });
 }
 
 std::optional<std::string> FuzzTree::ShownChild(const std::string& directory,

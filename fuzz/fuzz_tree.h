@@ -40,6 +40,19 @@ class FuzzTree {
   // visible ordinary files of its directory that its last component takes.
   std::set<std::string> ExpectedListing(const std::string& pattern) const;
 
+  // The same for the last component `last` of a pattern (empty: every
+  // file) in host directory `directory`.
+  std::set<std::string> ExpectedNames(const std::string& directory, const std::string& last) const;
+
+  // The host paths of the visible directories of host directory
+  // `directory` that are directories themselves, not links.
+  std::vector<std::string> Subdirectories(const std::string& directory) const;
+
+  // The host path of the directory (not a link) of exactly the name `name`
+  // in host directory `directory`, when there is one.
+  std::optional<std::string> Subdirectory(const std::string& directory,
+                                          const std::string& name) const;
+
   // The host paths of the entries that exist in `files` now.
   std::set<std::string> Present(const MemoryFileSystem& files) const;
 

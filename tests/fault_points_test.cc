@@ -36,24 +36,69 @@ struct Scenario {
   std::vector<std::string> arguments;
   std::vector<Text> answers;
   bool redirected;
-  Names left;  // what the deletion directory holds after the run
+  Names left;  // what the deletion tree holds after the run (DeletionTree)
 };
+
+// The subdirectory S of both trees, left whole by a run without --recursive.
+#define UNTOUCHED_S "S", "S/A", "S/X", "S/B"
 
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> scenarios = {
-      {"without asking", {"\\ref", "\\del", "/Y"}, {}, true, {"X", "Y", "Z"}},
+      {"without asking", {"\\ref", "\\del", "/Y"}, {}, true, {"X", "Y", "Z", UNTOUCHED_S}},
       // Each file holds its name, so that comparing contents reads them.
-      {"same content", {"--same-content", "\\ref", "\\del", "/Y"}, {}, true, {"X", "Y", "Z"}},
-      {"answers at the screen", {"\\ref", "\\del"}, {"o", "n", "t"}, false, {"X", "B", "Y", "Z"}},
+      {"same content",
+       {"--same-content", "\\ref", "\\del", "/Y"},
+       {},
+       true,
+       {"X", "Y", "Z", UNTOUCHED_S}},
+      {"answers at the screen",
+       {"\\ref", "\\del"},
+       {"o", "n", "t"},
+       false,
+       {"X", "B", "Y", "Z", UNTOUCHED_S}},
       {"redirected answers",
        {"\\ref", "\\del"},
        {"x", "o", "o,n", "n", "tout"},
        true,
-       {"X", "B", "Y", "Z"}},
-      {"into the trash", {"\\ref", "\\del", "/Y", "--trash"}, {}, true, {"X", "Y", "Z"}},
-      {"paths apart", {"\\ref", "\\del", "/Y", "--null"}, {}, true, {"X", "Y", "Z"}},
+       {"X", "B", "Y", "Z", UNTOUCHED_S}},
+      {"into the trash",
+       {"\\ref", "\\del", "/Y", "--trash"},
+       {},
+       true,
+       {"X", "Y", "Z", UNTOUCHED_S}},
+      {"paths apart", {"\\ref", "\\del", "/Y", "--null"}, {}, true, {"X", "Y", "Z", UNTOUCHED_S}},
+      {"tree without asking",
+       {"--recursive", "\\ref", "\\del", "/Y"},
+       {},
+       true,
+       {"X", "Y", "Z", "S", "S/X"}},
+      {"tree with answers",
+       {"--recursive", "\\ref", "\\del"},
+       {"o", "n", "t"},
+       false,
+       {"X", "B", "Y", "Z", "S", "S/X"}},
+      {"tree into the trash",
+       {"--recursive", "\\ref", "\\del", "/Y", "--trash"},
+       {},
+       true,
+       {"X", "Y", "Z", "S", "S/X"}},
   };
   return scenarios;
+}
+
+// The entries of the deletion tree: those of /del, then those of /del/S
+// behind "S/".
+Names DeletionTree(const MemoryFileSystem& files) {
+  Names names = files.EntryNames("/del");
+  if (files.Exists("/del/S")) {
+    for (const std::string& name : files.EntryNames("/del/S")) names.push_back("S/" + name);
+  }
+  return names;
+}
+
+// How many entries the reference tree holds.
+size_t ReferenceCount(const MemoryFileSystem& files) {
+  return files.EntryNames("/ref").size() + files.EntryNames("/ref/S").size();
 }
 
 const HostOperation kHostOperations[] = {
@@ -96,6 +141,25 @@ class RecordingFileSystem : public ForwardingFileSystem {
   std::unique_ptr<Listing> List(const std::shared_ptr<HeldDirectory>& directory,
                                 const Text& names) override {
     return std::make_unique<RecordingListing>(ForwardingFileSystem::List(directory, names), *this);
+  }
+  std::unique_ptr<Listing> ListWithSubdirectories(const std::shared_ptr<HeldDirectory>& directory,
+                                                  const Text& names,
+                                                  SubdirectorySink& subdirectories) override {
+    return std::make_unique<RecordingListing>(
+        ForwardingFileSystem::ListWithSubdirectories(directory, names, subdirectories), *this);
+  }
+  OpenedSubdirectory OpenSubdirectory(HeldDirectory& parent, std::string_view name,
+                                      bool same_mount) override {
+    Note();
+    return ForwardingFileSystem::OpenSubdirectory(parent, name, same_mount);
+  }
+  std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override {
+    Note();
+    return ForwardingFileSystem::OpenParent(child);
+  }
+  LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override {
+    Note();
+    return ForwardingFileSystem::LockSubdirectory(directory, lock);
   }
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     Note();
@@ -161,7 +225,7 @@ class RecordingFileSystem : public ForwardingFileSystem {
   void Note(bool identifies_deletion = false) {
     if (!record_) return;
     record_->identifies_deletion.push_back(identifies_deletion);
-    record_->deletion_before_service.push_back(inner_.EntryNames("/del"));
+    record_->deletion_before_service.push_back(DeletionTree(inner_));
     std::map<HostOperation, int64_t> counts;
     for (HostOperation operation : kHostOperations) {
       counts[operation] = inner_.HostOperationCount(operation);
@@ -210,7 +274,7 @@ class RecordingConsole : public Console {
 
  private:
   void Note(ScriptedConsole::Call call) {
-    if (record_) record_->deletion_before_console[call].push_back(files_.EntryNames("/del"));
+    if (record_) record_->deletion_before_console[call].push_back(DeletionTree(files_));
   }
 
   ScriptedConsole& inner_;
@@ -230,6 +294,8 @@ struct ScenarioRun {
     for (const char* name : kDeletionNames) {
       files.MakeFile(std::string("/del/") + name, name);
     }
+    for (const char* name : {"A", "B"}) files.MakeFile(std::string("/ref/S/") + name, name);
+    for (const char* name : {"A", "X", "B"}) files.MakeFile(std::string("/del/S/") + name, name);
     for (const Text& answer : scenario.answers) console.AddInput(answer);
   }
 
@@ -243,10 +309,11 @@ struct ScenarioRun {
   // where a deleted path stands: a line of its own, or a question; or, with
   // --null, among the paths written apart.
   bool ShowsEveryRemoval() const {
-    const Names left = files.EntryNames("/del");
-    for (const char* name : kDeletionNames) {
+    const Names left = DeletionTree(files);
+    for (const char* name : {"A", "X", "B", "Y", "C", "D", "Z", "E", "S/A", "S/X", "S/B"}) {
       if (std::find(left.begin(), left.end(), name) != left.end()) continue;
-      const Text path = Text("\\DEL\\") + name;
+      Text path = Text("\\DEL\\") + name;
+      std::replace(path.begin(), path.end(), '/', '\\');
       const Text& output = console.output();
       const Text listed = Text("/del/") + name + '\0';
       if (output.find(path + "\n") == Text::npos &&
@@ -296,7 +363,7 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
     ScenarioRun counting(GetParam());
     const RunOutcome outcome = counting.Go(GetParam(), &record_);
     ASSERT_EQ(outcome.exit_code, 0) << counting.console.output();
-    ASSERT_EQ(counting.files.EntryNames("/del"), GetParam().left);
+    ASSERT_EQ(DeletionTree(counting.files), GetParam().left);
     for (HostOperation operation : kHostOperations) {
       host_counts_[operation] = counting.files.HostOperationCount(operation);
     }
@@ -328,6 +395,13 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
           run.LastLine().starts_with(
               FatalLine(kTrashFailure).substr(0, FatalLine(kTrashFailure).size() - 1) + " (");
     }
+    // A subdirectory that the host refuses to open or lock is named as
+    // unreadable, and the run ends with its summary and 1.
+    if (number == kPermissionDenied && outcome.exit_code == 1 &&
+        run.console.output().find("\\DEL\\S\\ [ILLISIBLE]\n") != Text::npos &&
+        run.LastLine().starts_with("       ")) {
+      ended_right = true;
+    }
     if (record_.identifies_deletion[service_call] &&
         (number == kBadFileName || number == kDeviceUnavailable) && !ended_right) {
       ended_right = outcome.exit_code == 0;
@@ -336,11 +410,11 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
     EXPECT_TRUE(ended_right) << what << ": exit " << outcome.exit_code << ", last line \""
                              << run.LastLine() << "\"";
     EXPECT_EQ(outcome.break_signal, 0) << what;
-    EXPECT_EQ(run.files.EntryNames("/del"), left) << what;
-    EXPECT_EQ(run.files.EntryNames("/ref").size(), 5u) << what;
+    EXPECT_EQ(DeletionTree(run.files), left) << what;
+    EXPECT_EQ(ReferenceCount(run.files), 6u + 2u) << what;
     const bool whole_trash = run.TrashHoldsOnlyWholeEntries();
     EXPECT_TRUE(whole_trash) << what;
-    if (ended_right && whole_trash && run.files.EntryNames("/del") == left) ++survived_;
+    if (ended_right && whole_trash && DeletionTree(run.files) == left) ++survived_;
   }
 
   void ExpectLastResort(const ScenarioRun& run, const RunOutcome& outcome, int16_t number,
@@ -350,8 +424,8 @@ class FaultPointsTest : public testing::TestWithParam<Scenario> {
     const bool reported = output.find(LastResortStart(number)) != Text::npos;
     EXPECT_EQ(outcome.exit_code, 255) << what;
     EXPECT_TRUE(reported) << what << ": " << output;
-    EXPECT_EQ(run.files.EntryNames("/del"), left) << what;
-    if (outcome.exit_code == 255 && reported && run.files.EntryNames("/del") == left) ++survived_;
+    EXPECT_EQ(DeletionTree(run.files), left) << what;
+    if (outcome.exit_code == 255 && reported && DeletionTree(run.files) == left) ++survived_;
   }
 
   // The service call during which host operation `operation` made its

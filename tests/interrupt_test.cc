@@ -92,16 +92,23 @@ std::string Name(const char* kind, int i) {
 const int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM};
 
 // A reference and a deletion directory with `duplicates` names in common
-// and as many names of the deletion directory's own.
+// and as many names of the deletion directory's own; with `directories`,
+// spread over that many subdirectories S000... of both, each name by its
+// path below the two directories ("S003/D000042").
 class LoadedTree {
  public:
-  explicit LoadedTree(int duplicates) : duplicates_(duplicates) {
+  explicit LoadedTree(int duplicates, int directories = 0)
+      : duplicates_(duplicates), directories_(directories) {
     tree_.MakeDir("ref");
     tree_.MakeDir("del");
+    for (int i = 0; i < directories_; ++i) {
+      tree_.MakeDir("ref/" + Name("S", i));
+      tree_.MakeDir("del/" + Name("S", i));
+    }
     for (int i = 0; i < duplicates_; ++i) {
-      tree_.Write("ref/" + Name("D", i));
-      tree_.Write("del/" + Name("D", i));
-      tree_.Write("del/" + Name("K", i));
+      tree_.Write("ref/" + Place(i) + Name("D", i));
+      tree_.Write("del/" + Place(i) + Name("D", i));
+      tree_.Write("del/" + Place(i) + Name("K", i));
     }
   }
 
@@ -111,31 +118,50 @@ class LoadedTree {
   }
 
   std::set<std::string> Gone() const {
-    const std::set<std::string> left = tree_.Names("del");
+    const std::set<std::string> left = Left("del");
     std::set<std::string> gone;
     for (int i = 0; i < duplicates_; ++i) {
-      if (!left.contains(Name("D", i))) gone.insert(Name("D", i));
+      if (!left.contains(Place(i) + Name("D", i))) gone.insert(Place(i) + Name("D", i));
     }
     return gone;
   }
 
   // Every reference file and every non-duplicate is there.
   void ExpectUntouched(const std::string& what) const {
-    EXPECT_EQ(tree_.Names("ref").size(), static_cast<size_t>(duplicates_)) << what;
-    const std::set<std::string> left = tree_.Names("del");
+    EXPECT_EQ(Left("ref").size(), static_cast<size_t>(duplicates_)) << what;
     int kept = 0;
-    for (const std::string& name : left) kept += name[0] == 'K';
+    for (const std::string& name : Left("del")) kept += name.find('K') != std::string::npos;
     EXPECT_EQ(kept, duplicates_) << what;
   }
 
   const TempTree& tree() const { return tree_; }
 
  private:
+  std::string Place(int i) const {
+    return directories_ == 0 ? "" : Name("S", i % directories_) + "/";
+  }
+
+  // The files of `side`, by their paths below it.
+  std::set<std::string> Left(const std::string& side) const {
+    std::set<std::string> left;
+    for (const std::string& name : tree_.Names(side)) {
+      if (name[0] != 'S') left.insert(name);
+    }
+    for (int i = 0; i < directories_; ++i) {
+      for (const std::string& name : tree_.Names(side + "/" + Name("S", i))) {
+        left.insert(Name("S", i) + "/" + name);
+      }
+    }
+    return left;
+  }
+
   TempTree tree_;
   int duplicates_;
+  int directories_;
 };
 
-// The names of the paths printed as deleted: whole lines "DEL\name".
+// The names of the paths printed as deleted: whole lines "DEL\name", a
+// subdirectory's separator read as "/".
 std::set<std::string> PrintedPaths(const std::string& output) {
   const std::string line_end = "\n";
   std::set<std::string> printed;
@@ -146,25 +172,29 @@ std::set<std::string> PrintedPaths(const std::string& output) {
     while (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t path = line.rfind("DEL\\");
     if (path != std::string::npos && line.find(' ', path) == std::string::npos) {
-      printed.insert(line.substr(path + 4));
+      std::string name = line.substr(path + 4);
+      std::replace(name.begin(), name.end(), '\\', '/');
+      printed.insert(name);
     }
   }
   return printed;
 }
 
-TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
+// Runs `arguments` over `loaded` and breaks into each run but the first at
+// a moment of its own; gives the figures' line.
+std::string BreakDuringRunsWithoutAsking(LoadedTree& loaded,
+                                         const std::vector<std::string>& arguments) {
   const int runs = Setting("RELIABILITY_INTERRUPTS", 6);
-  LoadedTree loaded(Setting("RELIABILITY_DUPLICATES", 3000));
   const std::string output = loaded.tree().Path("out");
   ChildSpec spec;
   spec.binary = DupezapPath();
-  spec.arguments = {"ref", "del", "/Y"};
+  spec.arguments = arguments;
   spec.directory = loaded.tree().root();
   spec.output_file = output;
 
   // An uninterrupted run gives the length of the window to break into.
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunChild(spec).exit_code, 0);
+  EXPECT_EQ(RunChild(spec).exit_code, 0);
   const auto window = std::chrono::steady_clock::now() - started;
   loaded.Refill(loaded.Gone());
 
@@ -176,7 +206,10 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
     unlink(output.c_str());  // what the last run wrote is no sign of this one
     Child child(spec);
     // The break monitor is in place once the banner is out.
-    ASSERT_TRUE(WaitForOutput(output, child)) << "run " << run << " wrote nothing";
+    if (!WaitForOutput(output, child)) {
+      ADD_FAILURE() << "run " << run << " wrote nothing";
+      break;
+    }
     const std::chrono::microseconds delay = SleepIntoTheRun(window);
     child.Signal(signal_number);
     ++sent;
@@ -202,8 +235,23 @@ TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
     if (!testing::Test::HasFailure()) ++survived;
     loaded.Refill(gone);
   }
-  std::cout << "[figures] interrupts sent to /Y runs " << sent << ", survived " << survived << " ("
-            << finished_first << " of them came after the run's end)\n";
+  return std::to_string(sent) + ", survived " + std::to_string(survived) + " (" +
+         std::to_string(finished_first) + " of them came after the run's end)";
+}
+
+TEST(InterruptTest, BreaksDuringLongRunsWithoutAskingKeepEveryPromise) {
+  LoadedTree loaded(Setting("RELIABILITY_DUPLICATES", 3000));
+  const std::string figures = BreakDuringRunsWithoutAsking(loaded, {"ref", "del", "/Y"});
+  std::cout << "[figures] interrupts sent to /Y runs " << figures << "\n";
+}
+
+// The same through two trees of a hundred subdirectories, so that breaks
+// also come while the walk enters and leaves them.
+TEST(InterruptTest, BreaksDuringTreeRunsWithoutAskingKeepEveryPromise) {
+  LoadedTree loaded(Setting("RELIABILITY_DUPLICATES", 3000), 100);
+  const std::string figures =
+      BreakDuringRunsWithoutAsking(loaded, {"--recursive", "ref", "del", "/Y"});
+  std::cout << "[figures] interrupts sent to --recursive /Y runs " << figures << "\n";
 }
 
 // After a break: the key prompt drops the keys typed during its pause, so a

@@ -652,11 +652,20 @@ TEST_F(PromptTest, StopAtAQuestionShowsItAgainAfterFg) {
   EXPECT_EQ(tree.Names("d").size(), 1u);
 }
 
+// Whether the process has stopped.
+bool Stopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0;
+}
+
 // A run stopped at a question and continued in the background (bg) leaves
-// the screen to the shell, even when a key typed at the shell stops it
-// again for reading the terminal; once in the foreground (fg) it shows the
-// question anew with the answer typed so far at once, without waiting for a
-// key, and reads the answer on.
+// the screen to the shell and stops again, as a read of the terminal would
+// stop it; once in the foreground (fg) it shows the question anew with the
+// answer typed so far at once, without waiting for a key, and reads the
+// answer on.
 TEST_F(PromptTest, ContinuedInTheBackgroundTheQuestionComesBackOnlyInTheForeground) {
   Duplicates({"a"});
   TmuxScreen screen({"ref", "d"}, tree.root(), 80, 40, TmuxScreen::Shell::kInteractive);
@@ -666,8 +675,12 @@ TEST_F(PromptTest, ContinuedInTheBackgroundTheQuestionComesBackOnlyInTheForegrou
   ASSERT_TRUE(screen.WaitUntil([&] { return ShowsLast(screen, question, "o", 1, 80); }));
   screen.Keys({"C-z"});
   ASSERT_TRUE(screen.WaitUntil([&] { return RowsBeginning(screen.Rows(), "[1]+  Stopped") == 1; }));
+  const int pid = screen.ProgramPid();
   screen.Type("bg");
   screen.Keys({"Enter"});
+  // In the background it stops again, as a read of the terminal would stop
+  // it, without waiting for a key: the shell's "fg" then continues it.
+  EXPECT_TRUE(screen.WaitUntil([&] { return Stopped(pid); })) << Dump(screen.Rows());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(QuestionsShown(screen.Rows()), 1) << Dump(screen.Rows());
   screen.ResumeInForeground();
@@ -1069,15 +1082,6 @@ TEST_P(AnswerAtTheBottomRow, StandsOnRowsOfItsOwnAtATerminal) {
   screen.Keys({"Enter"});
   EXPECT_EQ(screen.WaitForExit(), 0);
   EXPECT_EQ(tree.Names("d").size(), 2u);
-}
-
-// Whether the process has stopped.
-bool Stopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const size_t name_end = line.rfind(')');
-  return name_end != std::string::npos && line.compare(name_end, 3, ") T") == 0;
 }
 
 // The same on a terminal that does not reflow its lines, with the shell's

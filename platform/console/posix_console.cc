@@ -438,7 +438,10 @@ void PosixConsole::ShowAnew(LineEditor& editor, const Text& question) {
     RefreshSize();
     continued = TerminalModes::TakeContinued() || continued;
   } while (WaitForInputOrBreak(STDIN_FILENO, kSettleMs, ScreenChanged) == WaitEnd::kWoken);
-  if (!keyboard_.InForeground()) return;
+  if (!keyboard_.InForeground()) {
+    keyboard_.StopInBackground();
+    return;
+  }
   if (continued) {
     screen_.CarriageReturn();
     ToScreen("\r\x1b[J");

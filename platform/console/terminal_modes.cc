@@ -201,6 +201,16 @@ void TerminalModes::Restore() noexcept {
 
 bool TerminalModes::InForeground() const { return kept_ && ::InForeground(); }
 
+void TerminalModes::StopInBackground() const {
+  if (!kept_ || ::InForeground()) return;
+  struct sigaction action = {};
+  sigaction(SIGTTIN, nullptr, &action);
+  sigset_t blocked;
+  sigprocmask(SIG_BLOCK, nullptr, &blocked);
+  if (action.sa_handler != SIG_DFL || sigismember(&blocked, SIGTTIN)) return;
+  kill(0, SIGTTIN);
+}
+
 bool TerminalModes::TakeContinued() {
   const bool noted = continued != 0;
   continued = 0;

@@ -35,6 +35,15 @@ class TerminalModes {
   // write to it without troubling the shell.
   bool InForeground() const;
 
+  // A program in the background that waits for a key stops as a read of the
+  // terminal would stop it (SIGTTIN to its process group), so that the
+  // shell's "fg" continues it, and it learns that it is in the foreground
+  // again. A poll alone would not: the shell may take every key typed before
+  // the program's poll wakes, and "fg" sends no SIGCONT to a job that runs.
+  // Nothing happens where SIGTTIN is ignored or held, or the group is
+  // orphaned (the kernel then drops the stop).
+  void StopInBackground() const;
+
   // Whether the program has gone on after a stop since the last call
   // (SIGCONT came); ContinueNoted asks without taking the note. Both may be
   // called while the stop and continue signals are held.

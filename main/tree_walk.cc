@@ -1,5 +1,6 @@
 #include "main/tree_walk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -14,12 +15,21 @@
 
 namespace {
 
-// Pairs whose directories stay open above the pair in hand. The handles of
+// Pairs whose directories stay open above the pair in hand, at most; fewer
+// when the limit of open descriptors leaves room for fewer. The handles of
 // those above them are closed, so that a tree of any depth takes a bounded
 // number of descriptors; the walk opens such a directory again through ".."
 // of the one below it when it comes back to it, and goes on only when that
 // is still the very directory it left (device and inode).
 constexpr size_t kOpenLevels = 32;
+
+// The pairs to keep open below the top when the run may hold `directories`
+// besides the two named ones: room for them and for the one being entered
+// while they are open, and never fewer than one.
+size_t OpenLevelsFor(size_t directories) {
+  const size_t pairs = directories / 2;
+  return pairs <= 2 ? 1 : std::min(pairs - 1, kOpenLevels);
+}
 
 // Why a subdirectory with a counterpart is not entered, as its line tells.
 Text OtherMountWord() { return Tr(" [MONTAGE]"); }
@@ -78,7 +88,8 @@ class TreeWalk {
         top_deletion_(run.deletion),
         top_prefix_(run.state.DelPrefix),
         prefix_(top_prefix_),
-        separator_(SeparatorOf(top_prefix_)) {}
+        separator_(SeparatorOf(top_prefix_)),
+        open_levels_(OpenLevelsFor(run.files.DirectoriesToHold())) {}
 
   ~TreeWalk() {
     run_.reference = top_reference_;
@@ -191,11 +202,11 @@ class TreeWalk {
     if (failure) ++run_.state.UnwalkedCount;
   }
 
-  // The handles of the pair kOpenLevels above the one just entered are
+  // The handles of the pair open_levels_ above the one just entered are
   // closed; the top pair's stay open for the whole run.
   void CloseFarPair() {
-    if (pairs_.size() <= kOpenLevels + 1) return;
-    DirectoryPair& far = pairs_[pairs_.size() - 1 - kOpenLevels];
+    if (pairs_.size() <= open_levels_ + 1) return;
+    DirectoryPair& far = pairs_[pairs_.size() - 1 - open_levels_];
     far.reference.reset();
     far.deletion.reset();
   }
@@ -239,6 +250,7 @@ class TreeWalk {
   const Text top_prefix_;
   Text prefix_;  // the shown path of the pair in hand's files
   const char separator_;
+  const size_t open_levels_;
   std::deque<DirectoryPair> pairs_;  // from the top to the pair in hand
 };
 

@@ -450,4 +450,26 @@ TEST_F(TreeWalkTest, AThousandLevelsUnderTheUsualLimitOfDescriptors) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), deepest + "x"), lines.end());
 }
 
+// A limit of descriptors far below the usual: the walk keeps as few
+// levels open as the limit leaves room for, and the whole tree is walked,
+// also with the two files of each comparison open.
+TEST_F(TreeWalkTest, ADeepTreeUnderALowLimitOfDescriptors) {
+  MakeDeepTrees(tree, 200, 40);
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"/L"}, {"--same-content", "/L"}}) {
+    std::vector<std::string> arguments{"--recursive", "ref", "del"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    BinaryRun run;
+    {
+      const DescriptorLimit limit(64);
+      run = Run(arguments);
+    }
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "       240 doublon(s) trouvé(s).") << options.front() << "\n"
+                                                                << run.out.substr(0, 400);
+  }
+}
+
 }  // namespace

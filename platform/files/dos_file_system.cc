@@ -206,6 +206,20 @@ LockOutcome DosFileSystem::LockSubdirectory(HeldDirectory& directory, DirectoryL
   return LockViews(Resolved(directory), exclusive) ? LockOutcome::kLocked : LockOutcome::kHeld;
 }
 
+// Each directory held takes two descriptors (its handle, and the one that
+// its lock is taken on). The rest of the run keeps a share of its own: the
+// standard streams and the terminal, the two named directories, a listing,
+// a trash with its folders and an information file, the two files of a
+// comparison.
+size_t DosFileSystem::DirectoriesToHold() {
+  constexpr size_t kDescriptorsForTheRest = 24;
+  constexpr size_t kDescriptorsPerDirectory = 2;
+  const size_t limit = host_->DescriptorLimit();
+  if (limit == SIZE_MAX) return SIZE_MAX;
+  if (limit <= kDescriptorsForTheRest) return 0;
+  return (limit - kDescriptorsForTheRest) / kDescriptorsPerDirectory;
+}
+
 std::unique_ptr<Listing> DosFileSystem::ListWithSubdirectories(
     const std::shared_ptr<HeldDirectory>& directory, const Text& names,
     SubdirectorySink& subdirectories) {

@@ -35,6 +35,7 @@ class DosFileSystem : public FileSystem {
                                       bool same_mount) override;
   std::shared_ptr<HeldDirectory> OpenParent(HeldDirectory& child) override;
   LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) override;
+  size_t DirectoriesToHold() override;
   std::unique_ptr<Listing> ListWithSubdirectories(const std::shared_ptr<HeldDirectory>& directory,
                                                   const Text& names,
                                                   SubdirectorySink& subdirectories) override;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -217,6 +218,13 @@ class FileSystem {
   // The lock of LockDirectory on a directory that OpenSubdirectory gave, with
   // a directory that cannot be read told apart from a failure.
   virtual LockOutcome LockSubdirectory(HeldDirectory& directory, DirectoryLock lock) = 0;
+
+  // How many directories that OpenSubdirectory or OpenParent gives the run
+  // may hold at once, each with its lock, besides the two named ones, and
+  // still have room for the rest of its work (a listing, a trash, the two
+  // files of a comparison): what the host's limit of open descriptors
+  // leaves. This default knows no limit.
+  virtual size_t DirectoriesToHold() { return SIZE_MAX; }
 
   // A listing as List's, for `names` with wildcards, that while it reads
   // the directory also hands to `subdirectories`, in directory order, each

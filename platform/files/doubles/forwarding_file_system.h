@@ -50,6 +50,7 @@ class ForwardingFileSystem : public FileSystem {
                                                   SubdirectorySink& subdirectories) override {
     return inner_.ListWithSubdirectories(directory, names, subdirectories);
   }
+  size_t DirectoriesToHold() override { return inner_.DirectoriesToHold(); }
   bool OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) override {
     return inner_.OneDirectoryInViews(first, second);
   }

@@ -188,6 +188,9 @@ class Host {
   // The kernel's table of mounts, as /proc/self/mountinfo gives it.
   virtual int ReadMountTable(std::string& out) = 0;
   virtual HostOverlayDefaults OverlayDefaults() = 0;
+  // The most descriptors the process may hold open at once; this default
+  // knows no limit.
+  virtual size_t DescriptorLimit() { return SIZE_MAX; }
 
   // StatEntry of `name` in `first`, and in `second` unless the first gave
   // no ordinary file. A host may make both calls at once, the second then

@@ -5,6 +5,7 @@
 #include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
@@ -607,6 +608,12 @@ bool ReadsTrustedAttributes() {
 
 int PosixHost::ReadMountTable(std::string& out) {
   return ReadWholeFile("/proc/self/mountinfo", out);
+}
+
+size_t PosixHost::DescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return static_cast<size_t>(limit.rlim_cur);
 }
 
 HostOverlayDefaults PosixHost::OverlayDefaults() {

@@ -25,6 +25,8 @@ class PosixHost : public Host {
   int ReadMountTable(std::string& out) override;
   // The metacopy default of the overlay module, and the process's rights.
   HostOverlayDefaults OverlayDefaults() override;
+  // The soft limit of open descriptors, as getrlimit gives it.
+  size_t DescriptorLimit() override;
 
   // Two directories of network file systems, while their status calls are
   // round trips to the server: the second status call runs on a side

@@ -162,7 +162,10 @@ class TreeWalk {
     if (IsNamedDirectory(*reference.directory, *deletion.directory)) return;
     const DirectoryLock deletion_lock =
         ListsOnly(run_.state) ? DirectoryLock::kShared : DirectoryLock::kExclusive;
-    LockOutcome locked = run_.files.LockSubdirectory(*reference.directory, DirectoryLock::kShared);
+    LockOutcome locked =
+        HeldForDeletion(reference.directory->identity())
+            ? LockOutcome::kLocked
+            : run_.files.LockSubdirectory(*reference.directory, DirectoryLock::kShared);
     if (locked == LockOutcome::kLocked) {
       locked = run_.files.LockSubdirectory(*deletion.directory, deletion_lock);
     }
@@ -195,6 +198,16 @@ class TreeWalk {
   bool OneDirectory(HeldDirectory& first, HeldDirectory& second) const {
     return SameFile(first.identity(), second.identity()) ||
            run_.files.OneDirectoryInViews(first, second);
+  }
+
+  // Whether the directory of `identity` is one that the run holds open and
+  // locked as a deletion directory: a view of it in the reference tree (a
+  // bind mount) needs no lock of its own, which this very run's lock would
+  // refuse.
+  bool HeldForDeletion(const FileIdentity& identity) const {
+    return std::ranges::any_of(pairs_, [&](const DirectoryPair& pair) {
+      return pair.deletion && SameInode(pair.deletion->identity(), identity);
+    });
   }
 
   void NotEntered(const Text& shown, const Text& why, bool failure) {

@@ -314,6 +314,20 @@ TEST_F(TreeWalkTest, AnotherMountInsideTheDeletionTreeIsNamedAndNotEntered) {
   EXPECT_TRUE(tree.Exists("del/a/t/x"));
 }
 
+// A reference subdirectory that is a view (a bind mount) of a deletion
+// directory the run holds: the run's own lock is no other run's, and the
+// pair is entered.
+TEST_F(TreeWalkTest, AReferenceViewOfADeletionDirectoryHeldByTheRun) {
+  Build(tree, {"ref/a/c/", "del/a/y", "del/a/c/y", "del/a/c/z"});
+  const MountPoint bind = MountPoint::Bind(tree.Path("del/a"), tree.Path("ref/a/c"));
+  BinaryRun run = Run({"--recursive", "ref", "del", "/Y"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, kBanner + "DEL\\a\\c\\y\n       1 fichier(s) effacé(s).\n");
+  EXPECT_TRUE(tree.Exists("del/a/y"));
+  EXPECT_FALSE(tree.Exists("del/a/c/y"));
+  EXPECT_TRUE(tree.Exists("del/a/c/z"));
+}
+
 // An unreadable subdirectory on either side is named, and the run goes on
 // and ends with 1.
 struct UnreadableCase {

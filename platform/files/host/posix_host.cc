@@ -157,7 +157,9 @@ class PosixEntryReader : public HostEntryReader {
   static constexpr size_t kLargestBuffer = 1024 * 1024;
 
   int Fill() {
-    if (filled_ > 0 && size_ < kLargestBuffer) {
+    // A buffer that the last call filled more than half of is the sign of
+    // a long listing, which gets a larger one.
+    if (filled_ > size_ / 2 && size_ < kLargestBuffer) {
       size_ *= 2;
       buffer_ = std::make_unique_for_overwrite<char[]>(size_);
     }

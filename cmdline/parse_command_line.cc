@@ -1,5 +1,7 @@
 #include "cmdline/parse_command_line.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -52,17 +54,40 @@ void TakeOption(CommandLine& command_line, const std::string& option) {
   }
 }
 
-// Whether `word` opens with a dash of any kind: the "-" itself, or one that
-// autocorrection or another keyboard puts in its place (the hyphens and
-// dashes U+2010 to U+2015, the minus sign, the small em dash, the small and
-// the fullwidth hyphen-minus).
-bool OpensWithDash(const std::string& word) {
-  if (word.empty()) return false;
-  const std::optional<char32_t> first = FirstUtf8Char(word).code;
-  if (!first) return false;
-  const char32_t c = *first;
-  return c == U'-' || (c >= U'\u2010' && c <= U'\u2015') || c == U'\u2212' || c == U'\uFE58' ||
-         c == U'\uFE63' || c == U'\uFF0D';
+// Characters that show as nothing, or as a blank that the shell keeps in a
+// word (pasted from a page, or typed with a key held): the no-break and
+// other wide spaces, the zero-width ones, the joiners, the marks of
+// direction, the soft hyphen and the byte order mark.
+bool ShowsAsNothing(char32_t c) {
+  return c == U'\u00A0' || c == U'\u00AD' || c == U'\u180E' || (c >= U'\u2000' && c <= U'\u200F') ||
+         (c >= U'\u2028' && c <= U'\u202F') || (c >= U'\u205F' && c <= U'\u2064') ||
+         c == U'\u3000' || c == U'\uFEFF';
+}
+
+// The dashes and minus signs that autocorrection, an input method or another
+// keyboard puts in the place of "-": the hyphens and dashes U+2010 to U+2015,
+// the longer and the vertical dashes, the double hyphens, the minus sign and
+// its superscript, subscript, modifier and heavy forms, the small em dash,
+// the small and the fullwidth hyphen-minus, the Armenian and Mongolian
+// hyphens, and the long vowel marks that a Japanese input method types.
+bool IsDash(char32_t c) {
+  static constexpr char32_t kDashes[] = {
+      U'-',      U'\u02D7', U'\u058A', U'\u1806', U'\u2043', U'\u207B', U'\u208B', U'\u2212',
+      U'\u2796', U'\u2E17', U'\u2E1A', U'\u2E3A', U'\u2E3B', U'\u2E40', U'\u30A0', U'\u30FC',
+      U'\uFE31', U'\uFE32', U'\uFE58', U'\uFE63', U'\uFF0D', U'\uFF70'};
+  return (c >= U'\u2010' && c <= U'\u2015') || std::ranges::find(kDashes, c) != std::end(kDashes);
+}
+
+// Whether `word` opens with a dash of any kind, behind what shows as
+// nothing. A byte that is no character ends the look.
+bool OpensWithDash(std::string_view word) {
+  while (!word.empty()) {
+    const Utf8Char first = FirstUtf8Char(word);
+    if (!first.code) return false;
+    if (!ShowsAsNothing(*first.code)) return IsDash(*first.code);
+    word.remove_prefix(first.length);
+  }
+  return false;
 }
 
 void FillSlot(RunState& state, size_t slot, const std::string& word) {

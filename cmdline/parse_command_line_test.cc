@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--", "a", "b", "c", "--trash"}, {}, HostRequest::kNone, "--trash", 4},
         OptionCase{{"a", "b", "c", "\xE2\x80\x94"}, {}, HostRequest::kNone, "\xE2\x80\x94", 4},
         OptionCase{{"a", "b", "c", "\xE2\x80", "x-", " -"}, {}, HostRequest::kNone, "", 6},
-        OptionCase{{"-x", "\u2014", "\uFF0D"}, {}, HostRequest::kNone, "", 3}));
+        OptionCase{{"-x", "\u2014", "\uFF0D"}, {}, HostRequest::kNone, "", 3},
+        // Behind characters that show as nothing or as a blank the shell
+        // keeps in the word; such characters alone are no dash.
+        OptionCase{{"a", "b", "c", "\u00A0\u200B-x"}, {}, HostRequest::kNone, "\u00A0\u200B-x", 4},
+        OptionCase{{"a", "b", "c", "\u00A0\uFEFF", "\u00ADx"}, {}, HostRequest::kNone, "", 5}));
 
 }  // namespace

@@ -80,16 +80,28 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-// Whether a word opens with a dash of any kind, which past the third word
-// makes it a mistyped option.
+// Whether a word opens with a dash of any kind, behind characters that show
+// as nothing (no-break and wide spaces, zero-width ones, joiners, marks of
+// direction, the soft hyphen, the byte order mark), which past the third
+// word makes it a mistyped option.
 bool OpensWithDash(const std::string& word) {
-  ucs4_t first = 0;
-  if (word.empty() ||
-      u8_mbtoucr(&first, reinterpret_cast<const uint8_t*>(word.data()), word.size()) <= 0) {
-    return false;
+  static const std::set<ucs4_t> kDashes = {'-',    0x02D7, 0x058A, 0x1806, 0x2010, 0x2011, 0x2012,
+                                           0x2013, 0x2014, 0x2015, 0x2043, 0x207B, 0x208B, 0x2212,
+                                           0x2796, 0x2E17, 0x2E1A, 0x2E3A, 0x2E3B, 0x2E40, 0x30A0,
+                                           0x30FC, 0xFE31, 0xFE32, 0xFE58, 0xFE63, 0xFF0D, 0xFF70};
+  size_t at = 0;
+  while (at < word.size()) {
+    ucs4_t c = 0;
+    const int length =
+        u8_mbtoucr(&c, reinterpret_cast<const uint8_t*>(word.data()) + at, word.size() - at);
+    if (length <= 0) return false;
+    const bool nothing = c == 0x00A0 || c == 0x00AD || c == 0x180E ||
+                         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+                         (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0xFEFF;
+    if (!nothing) return kDashes.contains(c);
+    at += static_cast<size_t>(length);
   }
-  return first == '-' || (first >= 0x2010 && first <= 0x2015) || first == 0x2212 ||
-         first == 0xFE58 || first == 0xFE63 || first == 0xFF0D;
+  return false;
 }
 
 bool EndsInSeparator(const std::string& text) {

@@ -248,6 +248,21 @@ TEST(CommandLine, ADashWordPastTheThirdIsRefusedAsAnUnknownOption) {
       {{"ref", "del", "/Y", "\uFE58trash"}, "\uFE58trash"},
       {{"ref", "del", "/Y", "\uFE63trash"}, "\uFE63trash"},
       {{"ref", "del", "/Y", "\uFF0D\uFF0Dtrash"}, "\uFF0D\uFF0Dtrash"},
+      // What a Japanese input method types for "-", the minus signs of other
+      // keyboards, and the longer dashes.
+      {{"ref", "del", "/Y", "\u30FC\u30FCtrash"}, "\u30FC\u30FCtrash"},
+      {{"ref", "del", "/Y", "\uFF70\uFF70trash"}, "\uFF70\uFF70trash"},
+      {{"ref", "del", "/Y", "\u2796trash"}, "\u2796trash"},
+      {{"ref", "del", "/Y", "\u02D7trash"}, "\u02D7trash"},
+      {{"ref", "del", "/Y", "\u2E3Atrash"}, "\u2E3Atrash"},
+      // A dash behind what shows as nothing, or as a blank that the shell
+      // does not split on: a no-break space, a zero-width space, a byte
+      // order mark, a soft hyphen (all pasted from a page along with it).
+      {{"ref", "del", "/Y", "\u00A0--trash"}, "\u00A0--trash"},
+      {{"ref", "del", "/Y", "\u202F--trash"}, "\u202F--trash"},
+      {{"ref", "del", "/Y", "\u200B\u2014trash"}, "\u200B\u2014trash"},
+      {{"ref", "del", "/Y", "\uFEFF--trash"}, "\uFEFF--trash"},
+      {{"ref", "del", "/Y", "\u00AD\u200D-trash"}, "\u00AD\u200D-trash"},
       // After "--", where "--trash" is no option, and further on.
       {{"--", "ref", "del", "/Y", "--trash"}, "--trash"},
       {{"ref", "--", "del", "/Y", "-x"}, "-x"},

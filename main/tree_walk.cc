@@ -130,6 +130,7 @@ class TreeWalk {
     if (!top) {
       run_.trash.reset();
       run_.compared_name.clear();
+      run_.uncertain_name.clear();
       run_.compared = ContentComparison{};
       run_.references = ReferenceNames{};
       const std::unique_ptr<Listing> listing =

@@ -331,6 +331,46 @@ TEST(UnknownLayersTest, LowerFilesThatMayBeTheMergedOnesAreKeptAndCounted) {
   EXPECT_EQ(tree.Names("ov/lower/d"), (Names{"full.txt", "meta.txt"}));
 }
 
+// The same with --recursive, a file of that name in each of two
+// subdirectories: each is kept, shown and counted.
+TEST(UnknownLayersTest, InEachSubdirectoryOfATreeEachFileIsShownAndCounted) {
+  if (!RunsAsRoot()) GTEST_SKIP() << "mounting an overlay needs root";
+  TempTree tree;
+  for (const char* directory :
+       {"ov", "ov/lower", "ov/lower/d1", "ov/lower/d2", "ov/upper", "ov/work", "ov/merged"}) {
+    tree.MakeDir(directory);
+  }
+  tree.Write("ov/lower/d1/meta.txt", "old\n");
+  tree.Write("ov/lower/d2/meta.txt", "old\n");
+  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(here, 0);
+  ASSERT_EQ(chdir(tree.Path("ov").c_str()), 0);
+  std::optional<MountPoint> mount;
+  try {
+    mount.emplace(
+        MountPoint::Overlay("lower", "upper", "work", tree.Path("ov/merged"), "metacopy=on"));
+  } catch (...) {
+    ASSERT_EQ(fchdir(here), 0);
+    throw;
+  }
+  ASSERT_EQ(fchdir(here), 0);
+  close(here);
+  ASSERT_EQ(chmod(tree.Path("ov/merged/d1/meta.txt").c_str(), 0600), 0);
+  ASSERT_EQ(chmod(tree.Path("ov/merged/d2/meta.txt").c_str(), 0600), 0);
+  const BinaryRun run =
+      RunDupezap({"--recursive", "merged", "lower", "/Y"}, {.directory = tree.Path("ov")});
+  const std::vector<std::string> lines = Lines(run.out);
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+            (Names{"DupeZap 1.12 (c) Exemple Logiciels, logiciel d'exemple sans garantie", "",
+                   "LOWER\\d1\\meta.txt [VUE INCERTAINE]", "LOWER\\d2\\meta.txt [VUE INCERTAINE]",
+                   "       Ancun doublon trouvé de MERGED\\*.* dans LOWER\\*.*",
+                   "       2 fichier(s) gardé(s) : vue incertaine."}))
+      << run.out;
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(tree.Names("ov/lower/d1"), (Names{"meta.txt"}));
+  EXPECT_EQ(tree.Names("ov/lower/d2"), (Names{"meta.txt"}));
+}
+
 // data/ref seen again at view/ref through a bind mount of data: the same
 // device and inode, refused before the banner whichever way it is typed.
 class BindMountTest : public testing::Test {

@@ -75,6 +75,7 @@ std::shared_ptr<ResolvedDirectory> DosFileSystem::Held(std::unique_ptr<HostDirec
                                                        Text host_path) {
   auto held =
       std::make_shared<ResolvedDirectory>(std::move(handle), identity, std::move(host_path));
+  const std::lock_guard<std::mutex> one_at_a_time(views_mutex_);
   std::erase_if(held_, [](const std::weak_ptr<ResolvedDirectory>& one) { return one.expired(); });
   held_.push_back(held);
   return held;
@@ -143,6 +144,10 @@ std::pair<FileStatus, FileStatus> DosFileSystem::StatusesOf(HeldDirectory& first
   }
   ThrowOnHostError(pair.second_error, ListingErrorNumber);
   return {in_first, StatusOfEntry(pair.second)};
+}
+
+bool DosFileSystem::StatusesAreRoundTrips(HeldDirectory& first, HeldDirectory& second) {
+  return host_->StatusesAreRoundTrips(Resolved(first).host(), Resolved(second).host());
 }
 
 bool DosFileSystem::RemoveFile(HeldDirectory& held, std::string_view name) {
@@ -227,8 +232,13 @@ std::unique_ptr<Listing> DosFileSystem::ListWithSubdirectories(
                                       &subdirectories);
 }
 
+// Threads that walk several directories at once may each look for a trash:
+// finding one reads the user's entry in the password database, into the C
+// library's one buffer, and makes the trash's folders, which one thread at a
+// time does.
 std::shared_ptr<HeldTrash> DosFileSystem::OpenTrash(HeldDirectory& directory) {
   CheckBreak();  // every service call is a check point for a break
+  const std::lock_guard<std::mutex> one_at_a_time(trash_mutex_);
   return OpenTrashFor(*host_, Resolved(directory));
 }
 
@@ -255,6 +265,7 @@ bool DosFileSystem::LockDirectory(HeldDirectory& directory, DirectoryLock lock) 
 // locked already as strongly, is left as it is; one locked shared for
 // another view is locked again, exclusive.
 bool DosFileSystem::LockViews(ResolvedDirectory& directory, bool exclusive) {
+  const std::lock_guard<std::mutex> one_at_a_time(views_mutex_);
   std::erase_if(layer_locks_, [](const LayerLock& lock) { return lock.owner.expired(); });
   for (const LayerDirectory& layer : views_.Of(directory).layers) {
     if (!layer.directory) continue;
@@ -284,6 +295,7 @@ bool DosFileSystem::LockViews(ResolvedDirectory& directory, bool exclusive) {
 
 bool DosFileSystem::OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) {
   CheckBreak();  // every service call is a check point for a break
+  const std::lock_guard<std::mutex> one_at_a_time(views_mutex_);
   return views_.OneDirectory(Resolved(first), Resolved(second));
 }
 
@@ -292,6 +304,7 @@ FileKinship DosFileSystem::KinshipInViews(HeldDirectory& first, const FileStatus
                                           std::string_view name) {
   CheckBreak();  // every service call is a check point for a break
   if (!IsVisibleName(name)) return FileKinship::kTwoFiles;
+  const std::lock_guard<std::mutex> one_at_a_time(views_mutex_);
   return views_.Kinship(Resolved(first), in_first.identity, Resolved(second), in_second.identity,
                         name);
 }

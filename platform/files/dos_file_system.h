@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/files/directory_resolver.h"
@@ -24,6 +25,7 @@ class DosFileSystem : public FileSystem {
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override;
   std::pair<FileStatus, FileStatus> StatusesOf(HeldDirectory& first, HeldDirectory& second,
                                                std::string_view name) override;
+  bool StatusesAreRoundTrips(HeldDirectory& first, HeldDirectory& second) override;
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override;
   bool LockDirectory(HeldDirectory& directory, DirectoryLock lock) override;
   bool OneDirectoryInViews(HeldDirectory& first, HeldDirectory& second) override;
@@ -67,4 +69,8 @@ class DosFileSystem : public FileSystem {
   // goes unlocked for another's view: its own lock stands for it).
   std::vector<std::weak_ptr<ResolvedDirectory>> held_;
   std::vector<LayerLock> layer_locks_;
+  std::mutex trash_mutex_;  // one OpenTrash at a time
+  // Over the views, the directories held and the layers' locks, which the
+  // threads of a walk of several pairs at once all reach.
+  std::mutex views_mutex_;
 };

@@ -178,6 +178,15 @@ class FileSystem {
     return {in_first, StatusOf(second, name)};
   }
 
+  // Whether the statuses of StatusesOf for these two directories are round
+  // trips to a server, which calls made at once in other directories need
+  // not wait for, as far as the statuses taken so far tell: a walk of trees
+  // then has several pairs of directories under way at once. This default:
+  // never.
+  virtual bool StatusesAreRoundTrips(HeldDirectory& /*first*/, HeldDirectory& /*second*/) {
+    return false;
+  }
+
   // Removes the entry `name` of `directory` (a link itself, never its target).
   // True when the name is gone; false when the host reports the removal done
   // while the name still stands. Nothing of that name, or a directory: DosError

@@ -6,17 +6,27 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <iterator>
 
 #include "platform/shared/break_request.h"
+#include "platform/shared/work_stopped.h"
 
 namespace {
 
-volatile sig_atomic_t pending_break = 0;
+// Written by the signal handlers and read by every thread: atomics that
+// take no lock, which a handler may use.
+static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<int> pending_break = 0;
 // A break request has been acted on (CheckBreak threw it).
-volatile sig_atomic_t break_taken = 0;
+std::atomic<int> break_taken = 0;
+
+// The stop of the work that this thread does for the main one, while it
+// stops at its check points (StopsAtCheckPoints); nullptr in the main
+// thread.
+thread_local const std::atomic<bool>* work_stop = nullptr;
 
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 // The break signals that the handler records, one bit each.
@@ -62,13 +72,24 @@ bool BreakNoticed() { return pending_break != 0 || break_taken != 0; }
 void RequestBreak(int signal_number) { pending_break = signal_number; }
 
 void CheckBreak() {
-  int signal_number = pending_break;
+  if (work_stop != nullptr) {
+    if (work_stop->load(std::memory_order_acquire) || pending_break.load() != 0) {
+      throw WorkStopped();
+    }
+    return;
+  }
+  const int signal_number = pending_break.exchange(0);
   if (signal_number == 0) return;
-  pending_break = 0;
   break_taken = 1;
   DiscardTypeAhead();
   throw BreakRequest(signal_number);
 }
+
+StopsAtCheckPoints::StopsAtCheckPoints(const std::atomic<bool>& stop) : before_(work_stop) {
+  work_stop = &stop;
+}
+
+StopsAtCheckPoints::~StopsAtCheckPoints() { work_stop = before_; }
 
 BreaksHeld::BreaksHeld() {
   sigprocmask(SIG_SETMASK, nullptr, &outside_);

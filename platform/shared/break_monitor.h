@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cerrno>
 
 // Records the break signals instead of letting them end the run, and ignores
@@ -35,6 +36,21 @@ void RequestBreak(int signal_number);
 // The check point: when a break request is waiting, clears it, discards the
 // keys typed ahead at the terminal and throws BreakRequest with its signal.
 void CheckBreak();
+
+// In a thread that works for the main one, for its life: the check points
+// take no break request, which is the main thread's to act on; they throw
+// WorkStopped (work_stopped.h) instead, once `stop` holds or a break request
+// is waiting, and otherwise let the work go on.
+class StopsAtCheckPoints {
+ public:
+  explicit StopsAtCheckPoints(const std::atomic<bool>& stop);
+  ~StopsAtCheckPoints();
+  StopsAtCheckPoints(const StopsAtCheckPoints&) = delete;
+  StopsAtCheckPoints& operator=(const StopsAtCheckPoints&) = delete;
+
+ private:
+  const std::atomic<bool>* before_;
+};
 
 // How a wait for input ended.
 enum class WaitEnd {

@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/shared/break_request.h"
+#include "platform/shared/work_stopped.h"
 
 namespace {
 
@@ -28,6 +30,44 @@ TEST(BreakMonitor, ABreakSignalWaitsForTheCheckPoint) {
     EXPECT_EQ(PendingBreak(), 0);
     EXPECT_NO_THROW(CheckBreak());
   }
+}
+
+// A thread that works for the main one stops at its check points on a
+// break request waiting or on its stop, and leaves the break to the main
+// thread, whose check point then takes it.
+TEST(BreakMonitor, AWorkingThreadStopsAndLeavesTheBreakToTheMainThread) {
+  InstallBreakMonitor();
+  std::atomic<bool> stop = false;
+  int stopped = 0;
+  int went_on = 0;
+  const auto check_point = [&] {
+    try {
+      CheckBreak();
+      ++went_on;
+    } catch (const WorkStopped&) {
+      ++stopped;
+    }
+  };
+  std::thread([&] {
+    const StopsAtCheckPoints stops(stop);
+    check_point();
+    RequestBreak(SIGINT);
+    check_point();
+    check_point();
+  }).join();
+  EXPECT_EQ(went_on, 1);
+  EXPECT_EQ(stopped, 2);
+  EXPECT_EQ(PendingBreak(), SIGINT);
+  EXPECT_THROW(CheckBreak(), BreakRequest);
+  std::thread([&] {
+    const StopsAtCheckPoints stops(stop);
+    check_point();
+    stop = true;
+    check_point();
+  }).join();
+  EXPECT_EQ(went_on, 2);
+  EXPECT_EQ(stopped, 3);
+  EXPECT_NO_THROW(CheckBreak());  // a stop is no break
 }
 
 // A wait for input ends on a break that comes before it or during it; the

@@ -26,6 +26,9 @@ class ForwardingFileSystem : public FileSystem {
   FileStatus StatusOf(HeldDirectory& directory, std::string_view name) override {
     return inner_.StatusOf(directory, name);
   }
+  bool StatusesAreRoundTrips(HeldDirectory& first, HeldDirectory& second) override {
+    return inner_.StatusesAreRoundTrips(first, second);
+  }
   bool RemoveFile(HeldDirectory& directory, std::string_view name) override {
     return inner_.RemoveFile(directory, name);
   }

@@ -204,4 +204,12 @@ class Host {
     }
     return pair;
   }
+
+  // Whether the statuses of entries of these two directories are round
+  // trips to a server, each of which others, made from other threads in
+  // other directories, need not wait for, as far as the host can tell from
+  // the statuses taken so far; this default: never.
+  virtual bool StatusesAreRoundTrips(HostDirectory& /*first*/, HostDirectory& /*second*/) {
+    return false;
+  }
 };

@@ -13,6 +13,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -21,11 +22,11 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/host/side_call.h"
 #include "platform/shared/break_monitor.h"
 
 namespace {
@@ -234,10 +235,15 @@ class PosixDirectory : public HostDirectory {
   PosixDirectory(const PosixDirectory&) = delete;
   PosixDirectory& operator=(const PosixDirectory&) = delete;
 
-  // Whether the directory is on a network file system, asked once.
+  // Whether the directory is on a network file system, asked once (by
+  // whichever thread asks first: each gives the same answer).
   bool OnNetwork() {
-    if (!network_) network_ = IsNetworkFileSystem(fd_.get());
-    return *network_;
+    int network = network_.load(std::memory_order_relaxed);
+    if (network < 0) {
+      network = IsNetworkFileSystem(fd_.get()) ? 1 : 0;
+      network_.store(network, std::memory_order_relaxed);
+    }
+    return network == 1;
   }
 
   int OpenDirectory(std::string_view name, std::unique_ptr<HostDirectory>& out) override {
@@ -520,7 +526,7 @@ class PosixDirectory : public HostDirectory {
  private:
   Descriptor fd_;
   int lock_fd_ = -1;
-  std::optional<bool> network_;
+  std::atomic<int> network_ = -1;  // 1, 0, or -1 before it is asked
 };
 
 }  // namespace
@@ -647,31 +653,45 @@ HostStatusPair PosixHost::StatEntries(HostDirectory& first, HostDirectory& secon
   // statuses are round trips, and back to one after the other once they
   // come from a cache; the time of each decides for the next.
   const auto start = std::chrono::steady_clock::now();
-  if (overlap_ != Overlap::kAlways && !overlapping_) {
+  if (overlap_ != Overlap::kAlways && !overlapping_.load(std::memory_order_relaxed)) {
     HostStatusPair pair = Host::StatEntries(first, second, name);
-    overlapping_ = std::chrono::steady_clock::now() - start >= 2 * kRoundTrip;
+    overlapping_.store(std::chrono::steady_clock::now() - start >= 2 * kRoundTrip,
+                       std::memory_order_relaxed);
+    measured_.store(true, std::memory_order_relaxed);
     return pair;
   }
   HostStatusPair pair = StatEntriesAtOnce(first, second, name);
-  overlapping_ = std::chrono::steady_clock::now() - start >= kRoundTrip;
+  overlapping_.store(std::chrono::steady_clock::now() - start >= kRoundTrip,
+                     std::memory_order_relaxed);
+  measured_.store(true, std::memory_order_relaxed);
   return pair;
 }
 
-// Both status calls, the second on the side thread, always both.
+bool PosixHost::StatusesAreRoundTrips(HostDirectory& first, HostDirectory& second) {
+  if (!static_cast<PosixDirectory&>(first).OnNetwork() ||
+      !static_cast<PosixDirectory&>(second).OnNetwork()) {
+    return false;
+  }
+  return !measured_.load(std::memory_order_relaxed) || overlapping_.load(std::memory_order_relaxed);
+}
+
+// Both status calls, the second on the side thread of the calling thread,
+// always both. That side thread is made at the thread's first such call and
+// ends with the thread.
 HostStatusPair PosixHost::StatEntriesAtOnce(HostDirectory& first, HostDirectory& second,
                                             std::string_view name) {
-  if (!side_) side_ = std::make_unique<SideCall>();
+  thread_local SideCall side;
   HostStatusPair pair;
   const std::function<void()> second_call = [&] {
     pair.second_error = second.StatEntry(name, pair.second);
   };
-  side_->Start(second_call);
+  side.Start(second_call);
   try {
     pair.first_error = first.StatEntry(name, pair.first);
   } catch (...) {
-    side_->Wait();
+    side.Wait();
     throw;
   }
-  side_->Wait();
+  side.Wait();
   return pair;
 }

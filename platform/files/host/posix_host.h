@@ -2,10 +2,9 @@
 // O_PATH, entries read with getdents64, and the *at calls relative to them.
 #pragma once
 
-#include <memory>
+#include <atomic>
 
 #include "platform/files/host/host_directory.h"
-#include "platform/files/host/side_call.h"
 
 class PosixHost : public Host {
  public:
@@ -32,14 +31,19 @@ class PosixHost : public Host {
   // round trips to the server: the second status call runs on a side
   // thread while this one makes the first, and both are always made.
   // Otherwise one after the other, as Host's.
+  // Several threads may call it at once: each has a side thread of its own.
   HostStatusPair StatEntries(HostDirectory& first, HostDirectory& second,
                              std::string_view name) override;
+
+  // Both directories on network file systems, and the last pair of
+  // statuses there a pair of round trips, or none taken yet.
+  bool StatusesAreRoundTrips(HostDirectory& first, HostDirectory& second) override;
 
  private:
   HostStatusPair StatEntriesAtOnce(HostDirectory& first, HostDirectory& second,
                                    std::string_view name);
 
   Overlap overlap_;
-  bool overlapping_ = false;        // the last pair took round trips
-  std::unique_ptr<SideCall> side_;  // made at the first overlapping call
+  std::atomic<bool> measured_ = false;     // a pair has been timed
+  std::atomic<bool> overlapping_ = false;  // the last pair took round trips
 };

@@ -17,6 +17,20 @@
 #include "state/host_options.h"
 #include "state/run_state.h"
 
+// How many pairs of directories the walk of the two trees (--recursive) may
+// have under way at once.
+enum class TreeWalkWidth {
+  kMeasured,  // several where the file system's statuses are round trips to
+              // a server, else one
+  kOne,       // one: the pairs one after the other
+  kSeveral,   // several wherever the run does not ask (the tests, the bench)
+};
+
+struct TreeWalkChoice {
+  TreeWalkWidth width = TreeWalkWidth::kMeasured;
+  int pairs = 0;  // at most, when several; 0: the walk's own number
+};
+
 struct RunContext {
   RunContext(FileSystem& file_system, Console& console_services)
       : files(file_system), console(console_services) {}
@@ -36,6 +50,7 @@ struct RunContext {
   // The trash that duplicates go to with --trash, found at the first one.
   std::shared_ptr<HeldTrash> trash;
   ReferenceNames references;
+  TreeWalkChoice tree_walk;
   // With --same-content: the buffers that contents are compared in, and
   // what the comparison found of the duplicate of this bare name, the last
   // one compared.

@@ -81,8 +81,9 @@ RunOutcome Rupture(Console& console, const BreakRequest& request) {
 }  // namespace
 
 RunOutcome RunDupeZap(const std::vector<std::string>& arguments, FileSystem& files,
-                      Console& console) {
+                      Console& console, TreeWalkChoice tree_walk) {
   RunContext run(files, console);
+  run.tree_walk = tree_walk;
   try {
     return RunOutcome{RunWithFatalErrorPath(run, arguments), 0};
   } catch (const BreakRequest& request) {

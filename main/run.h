@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dupes/run_context.h"
 #include "platform/console/console.h"
 #include "platform/files/file_system.h"
 
@@ -14,5 +15,7 @@ struct RunOutcome {
   int break_signal = 0;  // when not 0, the run ended on this break request
 };
 
+// `tree_walk`: how many pairs of directories a walk of trees has under way
+// at once; the program measures, the tests and the bench may choose.
 RunOutcome RunDupeZap(const std::vector<std::string>& arguments, FileSystem& files,
-                      Console& console);
+                      Console& console, TreeWalkChoice tree_walk = {});

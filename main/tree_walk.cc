@@ -1,16 +1,16 @@
 #include "main/tree_walk.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "dupes/reference_names.h"
-#include "main/scan_loop.h"
-#include "platform/files/dos_rules/dos_path.h"
+#include "dupes/duplicate_action.h"
+#include "main/name_queue.h"
+#include "main/several_pairs_walk.h"
+#include "main/walk_pair.h"
 #include "platform/shared/translation.h"
 
 namespace {
@@ -31,83 +31,85 @@ size_t OpenLevelsFor(size_t directories) {
   return pairs <= 2 ? 1 : std::min(pairs - 1, kOpenLevels);
 }
 
-// Why a subdirectory with a counterpart is not entered, as its line tells.
-Text OtherMountWord() { return Tr(" [MONTAGE]"); }
-Text UnreadableWord() { return Tr(" [ILLISIBLE]"); }
-Text HeldWord() { return Tr(" [OCCUPÉ]"); }
+// Why the walk gives up a pair, as its line tells.
 Text MovedWord() { return Tr(" [DÉPLACÉ]"); }
-
-// The names of a pair's subdirectories still to be entered, end to end,
-// each after its length: their bytes and four more each.
-class NameQueue : public SubdirectorySink {
- public:
-  void Add(std::string_view name) override {
-    const auto length = static_cast<uint32_t>(name.size());
-    names_.append(reinterpret_cast<const char*>(&length), sizeof length);
-    names_.append(name);
-  }
-  void Close() { names_.shrink_to_fit(); }
-  bool Empty() const { return at_ >= names_.size(); }
-  // The next name, valid as long as the queue.
-  bool Next(std::string_view& name) {
-    if (Empty()) return false;
-    uint32_t length;
-    std::memcpy(&length, names_.data() + at_, sizeof length);
-    name = std::string_view(names_).substr(at_ + sizeof length, length);
-    at_ += sizeof length + length;
-    return true;
-  }
-
- private:
-  std::string names_;
-  size_t at_ = 0;
-};
 
 // One pair of the walk: its two directories, held or closed, what marks
 // them, and its subdirectories left to enter.
 struct DirectoryPair {
-  std::shared_ptr<HeldDirectory> reference;  // nullptr while closed
-  std::shared_ptr<HeldDirectory> deletion;   // nullptr while closed
+  PairHandles handles;  // both nullptr while closed
   FileIdentity reference_identity;
   FileIdentity deletion_identity;
   size_t prefix_length = 0;  // of the shown path of its files
   NameQueue subdirectories;
 };
 
-// The separator that the shown paths put after each subdirectory's name:
-// the one that DelPrefix ends with.
-char SeparatorOf(const Text& prefix) {
-  return !prefix.empty() && prefix.back() == '/' ? '/' : '\\';
+// Whether the walk may have several pairs under way at once: a run that
+// does not ask, where the file system's statuses are round trips to a
+// server (or where the choice of the run says so).
+bool SeveralPairsAtOnce(const RunContext& run) {
+  if (AsksBeforeActing(run)) return false;
+  switch (run.tree_walk.width) {
+    case TreeWalkWidth::kOne: return false;
+    case TreeWalkWidth::kSeveral: return true;
+    case TreeWalkWidth::kMeasured: break;
+  }
+  return run.files.StatusesAreRoundTrips(*run.reference, *run.deletion);
 }
 
 class TreeWalk {
  public:
-  explicit TreeWalk(RunContext& run)
+  // The walk from `start`, whose files are shown behind `shown`; `named`
+  // are the two named directories, which are never entered.
+  TreeWalk(RunContext& run, PairHandles start, Text shown, PairHandles named,
+           std::function<bool(const FileIdentity&)> held_elsewhere = {})
       : run_(run),
-        top_reference_(run.reference),
-        top_deletion_(run.deletion),
-        top_prefix_(run.state.DelPrefix),
-        prefix_(top_prefix_),
-        separator_(SeparatorOf(top_prefix_)),
+        held_elsewhere_(std::move(held_elsewhere)),
+        before_{run.reference, run.deletion},
+        before_prefix_(run.state.DelPrefix),
+        start_(std::move(start)),
+        named_(std::move(named)),
+        prefix_(std::move(shown)),
+        separator_(SeparatorOf(prefix_)),
         open_levels_(OpenLevelsFor(run.files.DirectoriesToHold())) {}
 
+  // On return the run holds the pair it held before.
   ~TreeWalk() {
-    run_.reference = top_reference_;
-    run_.deletion = top_deletion_;
-    run_.state.DelPrefix = top_prefix_;
+    run_.reference = before_.reference;
+    run_.deletion = before_.deletion;
+    run_.state.DelPrefix = before_prefix_;
   }
 
   TreeWalk(const TreeWalk&) = delete;
   TreeWalk& operator=(const TreeWalk&) = delete;
 
-  void Walk() {
-    pairs_.push_back(DirectoryPair{top_reference_,
-                                   top_deletion_,
-                                   top_reference_->identity(),
-                                   top_deletion_->identity(),
-                                   prefix_.size(),
-                                   {}});
-    SettlePair(pairs_.back(), true);
+  // From the top pair, whose reference names were read at the checks. A run
+  // that does not ask at its start may go on below the top with several
+  // pairs at once.
+  void WalkFromTop() {
+    const bool several = SeveralPairsAtOnce(run_);
+    Begin(true);
+    if (several && !pairs_.back().subdirectories.Empty() &&
+        WalkSeveralPairs(run_, start_, prefix_, pairs_.back().subdirectories, named_)) {
+      return;
+    }
+    Go();
+  }
+
+  // From a pair entered below the top.
+  void WalkBelow() {
+    Begin(false);
+    Go();
+  }
+
+ private:
+  void Begin(bool top) {
+    pairs_.push_back(DirectoryPair{
+        start_, start_.reference->identity(), start_.deletion->identity(), prefix_.size(), {}});
+    SettlePair(run_, start_, prefix_, top, pairs_.back().subdirectories);
+  }
+
+  void Go() {
     while (!pairs_.empty()) {
       std::string_view name;
       if (pairs_.back().subdirectories.Next(name)) {
@@ -118,111 +120,46 @@ class TreeWalk {
     }
   }
 
- private:
-  // The pair's files, against the names of its reference directory (the
-  // top's were read at the checks); the same reading of the deletion
-  // directory gives the names of its subdirectories. Nothing of the files
-  // stays in memory once they are settled.
-  void SettlePair(DirectoryPair& pair, bool top) {
-    run_.reference = pair.reference;
-    run_.deletion = pair.deletion;
-    run_.state.DelPrefix = prefix_;
-    if (!top) {
-      run_.trash.reset();
-      run_.compared_name.clear();
-      run_.uncertain_name.clear();
-      run_.compared = ContentComparison{};
-      run_.references = ReferenceNames{};
-      const std::unique_ptr<Listing> listing =
-          run_.files.List(pair.reference, ListedNamesOf(run_.state.TypedRefPattern));
-      ReadReferenceListing(run_.references, *listing);
-    }
-    SettleFiles(run_, &pair.subdirectories);
-    run_.references = ReferenceNames{};
-    pair.subdirectories.Close();
-  }
-
   // The subdirectory `name` of the pair in hand, when it makes a pair.
   void Enter(std::string_view name) {
-    DirectoryPair& parent = pairs_.back();
-    OpenedSubdirectory reference = run_.files.OpenSubdirectory(*parent.reference, name, false);
-    if (reference.outcome == SubdirectoryOutcome::kNone) return;
     Text shown = prefix_;
     shown += name;
     shown += separator_;
-    if (reference.outcome != SubdirectoryOutcome::kOpened) {
-      return NotEntered(shown, UnreadableWord(), true);
-    }
-    OpenedSubdirectory deletion = run_.files.OpenSubdirectory(*parent.deletion, name, true);
-    switch (deletion.outcome) {
-      case SubdirectoryOutcome::kNone: return;
-      case SubdirectoryOutcome::kOtherMount: return NotEntered(shown, OtherMountWord(), false);
-      case SubdirectoryOutcome::kUnreadable: return NotEntered(shown, UnreadableWord(), true);
-      case SubdirectoryOutcome::kOpened: break;
-    }
-    if (IsNamedDirectory(*reference.directory, *deletion.directory)) return;
-    const DirectoryLock deletion_lock =
-        ListsOnly(run_.state) ? DirectoryLock::kShared : DirectoryLock::kExclusive;
-    LockOutcome locked =
-        HeldForDeletion(reference.directory->identity())
-            ? LockOutcome::kLocked
-            : run_.files.LockSubdirectory(*reference.directory, DirectoryLock::kShared);
-    if (locked == LockOutcome::kLocked) {
-      locked = run_.files.LockSubdirectory(*deletion.directory, deletion_lock);
-    }
-    if (locked != LockOutcome::kLocked) {
-      return NotEntered(shown, locked == LockOutcome::kHeld ? HeldWord() : UnreadableWord(), true);
-    }
-    const FileIdentity reference_identity = reference.directory->identity();
-    const FileIdentity deletion_identity = deletion.directory->identity();
+    std::optional<PairHandles> entered =
+        EnterPair(run_, pairs_.back().handles, name, shown, named_,
+                  [this](const FileIdentity& identity) { return HeldForDeletion(identity); });
+    if (!entered) return;
+    const FileIdentity reference_identity = entered->reference->identity();
+    const FileIdentity deletion_identity = entered->deletion->identity();
     prefix_ = std::move(shown);
-    pairs_.push_back(DirectoryPair{std::move(reference.directory),
-                                   std::move(deletion.directory),
-                                   reference_identity,
-                                   deletion_identity,
-                                   prefix_.size(),
-                                   {}});
+    pairs_.push_back(DirectoryPair{
+        std::move(*entered), reference_identity, deletion_identity, prefix_.size(), {}});
     CloseFarPair();
-    SettlePair(pairs_.back(), false);
+    SettlePair(run_, pairs_.back().handles, prefix_, false, pairs_.back().subdirectories);
   }
 
-  // One of the two named directories, or a view of it, is never entered as
-  // a subdirectory: the deletion directory seen in the reference tree, the
-  // reference directory in the deletion tree; nor a pair that is one
-  // directory seen twice. The same rule as the checks' for the two named
-  // ones.
-  bool IsNamedDirectory(HeldDirectory& reference, HeldDirectory& deletion) const {
-    return OneDirectory(deletion, *top_reference_) || OneDirectory(reference, *top_deletion_) ||
-           OneDirectory(reference, deletion);
-  }
-
-  bool OneDirectory(HeldDirectory& first, HeldDirectory& second) const {
-    return SameFile(first.identity(), second.identity()) ||
-           run_.files.OneDirectoryInViews(first, second);
-  }
-
-  // Whether the directory of `identity` is one that the run holds open and
-  // locked as a deletion directory: a view of it in the reference tree (a
-  // bind mount) needs no lock of its own, which this very run's lock would
-  // refuse.
+  // Whether the directory of `identity` is one that the walk holds open and
+  // locked as a deletion directory, above the pair being entered.
   bool HeldForDeletion(const FileIdentity& identity) const {
-    return std::ranges::any_of(pairs_, [&](const DirectoryPair& pair) {
-      return pair.deletion && SameInode(pair.deletion->identity(), identity);
-    });
+    return std::ranges::any_of(pairs_,
+                               [&](const DirectoryPair& pair) {
+                                 return pair.handles.deletion &&
+                                        SameInode(pair.handles.deletion->identity(), identity);
+                               }) ||
+           (held_elsewhere_ && held_elsewhere_(identity));
   }
 
-  void NotEntered(const Text& shown, const Text& why, bool failure) {
+  void NotEntered(const Text& shown, const Text& why) {
     run_.console.PrintLine(shown + why);
-    if (failure) ++run_.state.UnwalkedCount;
+    ++run_.state.UnwalkedCount;
   }
 
   // The handles of the pair open_levels_ above the one just entered are
-  // closed; the top pair's stay open for the whole run.
+  // closed; the starting pair's stay open for the whole walk.
   void CloseFarPair() {
     if (pairs_.size() <= open_levels_ + 1) return;
     DirectoryPair& far = pairs_[pairs_.size() - 1 - open_levels_];
-    far.reference.reset();
-    far.deletion.reset();
+    far.handles = PairHandles{};
   }
 
   // Back to the parent of the pair in hand, opened again from it when its
@@ -232,7 +169,7 @@ class TreeWalk {
     pairs_.pop_back();
     if (pairs_.empty()) return;
     prefix_.resize(pairs_.back().prefix_length);
-    if (!pairs_.back().deletion) Reopen(left);
+    if (!pairs_.back().handles.deletion) Reopen(left);
   }
 
   // The parent pair through ".." of `below`, taken only when both are the
@@ -241,17 +178,16 @@ class TreeWalk {
   // the nearest one still held, naming each that had subdirectories left.
   void Reopen(const DirectoryPair& below) {
     DirectoryPair& pair = pairs_.back();
-    std::shared_ptr<HeldDirectory> reference = run_.files.OpenParent(*below.reference);
-    std::shared_ptr<HeldDirectory> deletion = run_.files.OpenParent(*below.deletion);
+    std::shared_ptr<HeldDirectory> reference = run_.files.OpenParent(*below.handles.reference);
+    std::shared_ptr<HeldDirectory> deletion = run_.files.OpenParent(*below.handles.deletion);
     if (reference && deletion && SameInode(reference->identity(), pair.reference_identity) &&
         SameInode(deletion->identity(), pair.deletion_identity)) {
-      pair.reference = std::move(reference);
-      pair.deletion = std::move(deletion);
+      pair.handles = PairHandles{std::move(reference), std::move(deletion)};
       return;
     }
     bool first = true;
-    while (!pairs_.back().deletion) {
-      if (first || !pairs_.back().subdirectories.Empty()) NotEntered(prefix_, MovedWord(), true);
+    while (!pairs_.back().handles.deletion) {
+      if (first || !pairs_.back().subdirectories.Empty()) NotEntered(prefix_, MovedWord());
       first = false;
       pairs_.pop_back();
       prefix_.resize(pairs_.back().prefix_length);
@@ -259,15 +195,26 @@ class TreeWalk {
   }
 
   RunContext& run_;
-  const std::shared_ptr<HeldDirectory> top_reference_;
-  const std::shared_ptr<HeldDirectory> top_deletion_;
-  const Text top_prefix_;
+  const std::function<bool(const FileIdentity&)> held_elsewhere_;
+  const PairHandles before_;
+  const Text before_prefix_;
+  const PairHandles start_;
+  const PairHandles named_;
   Text prefix_;  // the shown path of the pair in hand's files
   const char separator_;
   const size_t open_levels_;
-  std::deque<DirectoryPair> pairs_;  // from the top to the pair in hand
+  std::deque<DirectoryPair> pairs_;  // from the start to the pair in hand
 };
 
 }  // namespace
 
-void WalkTrees(RunContext& run) { TreeWalk(run).Walk(); }
+void WalkTrees(RunContext& run) {
+  const PairHandles top{run.reference, run.deletion};
+  TreeWalk(run, top, run.state.DelPrefix, top).WalkFromTop();
+}
+
+void WalkSubtree(RunContext& run, const PairHandles& start, const Text& shown,
+                 const PairHandles& named,
+                 const std::function<bool(const FileIdentity&)>& held_elsewhere) {
+  TreeWalk(run, start, shown, named, held_elsewhere).WalkBelow();
+}

@@ -42,10 +42,12 @@ struct Pipe {
                   1);
   PlaceDescriptor(err.write_end, 2);
   setsid();  // no controlling terminal: the screen exists only as a model
-  if (options.as_ordinary_user) {
-    ExecProgramAsOrdinaryUser(DupezapPath(), arguments, options.environment);
-  }
-  ExecDupezap(arguments, options.environment);
+  std::vector<std::string> words;
+  if (!options.walk.empty()) words.push_back(options.walk);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  const std::string& binary = options.walk.empty() ? DupezapPath() : DupezapWalksPath();
+  if (options.as_ordinary_user) ExecProgramAsOrdinaryUser(binary, words, options.environment);
+  ExecProgram(binary, words, options.environment);
 }
 
 // Feeds the input and drains both outputs together, so that no pipe fills.
@@ -90,6 +92,11 @@ const std::string& DupezapPath() {
     const char* from_environment = std::getenv("DUPEZAP_BINARY");
     return std::string(from_environment ? from_environment : DUPEZAP_BINARY);
   }();
+  return path;
+}
+
+const std::string& DupezapWalksPath() {
+  static const std::string path = DUPEZAP_WALKS_BINARY;
   return path;
 }
 

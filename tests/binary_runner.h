@@ -24,10 +24,17 @@ struct BinaryOptions {
   std::string output_file;           // when set, standard output goes there
   bool as_ordinary_user = false;     // run as TheOrdinaryUser() (ordinary_user.h)
   Environment environment;           // set last (the locale is C.UTF-8 otherwise)
+  // When set, the run is that of dupezap_walks with this walk of trees
+  // ("one", "several", "several=N": main/walk_choice_main.cc).
+  std::string walk;
 };
 
 // The path of the dupezap binary under test.
 const std::string& DupezapPath();
+
+// The path of dupezap_walks, dupezap with the walk of trees chosen by its
+// first argument, from the same build.
+const std::string& DupezapWalksPath();
 
 // In a child process: becomes `binary` with these arguments, in the locale
 // C.UTF-8 unless `environment` (set last) says otherwise (exit 127 when it

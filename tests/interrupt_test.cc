@@ -136,6 +136,26 @@ class LoadedTree {
 
   const TempTree& tree() const { return tree_; }
 
+  // Every duplicate's path as a run shows them, in the order the walk
+  // meets them: the files in listing order, then each subdirectory's.
+  std::vector<std::string> WalkOrder() const {
+    std::vector<std::string> order;
+    std::vector<std::string> subdirectories;
+    for (const auto& entry : std::filesystem::directory_iterator(tree_.Path("del"))) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == 'D') order.push_back(name);
+      if (name[0] == 'S') subdirectories.push_back(name);
+    }
+    for (const std::string& subdirectory : subdirectories) {
+      for (const auto& entry :
+           std::filesystem::directory_iterator(tree_.Path("del/" + subdirectory))) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] == 'D') order.push_back(subdirectory + "/" + name);
+      }
+    }
+    return order;
+  }
+
  private:
   std::string Place(int i) const {
     return directories_ == 0 ? "" : Name("S", i % directories_) + "/";
@@ -180,14 +200,43 @@ std::set<std::string> PrintedPaths(const std::string& output) {
   return printed;
 }
 
+// The same paths in the order printed.
+std::vector<std::string> PrintedInOrder(const std::string& output) {
+  std::vector<std::string> printed;
+  for (const std::string& line : Lines(output)) {
+    const size_t path = line.rfind("DEL\\");
+    if (path != std::string::npos && line.find(' ', path) == std::string::npos) {
+      std::string name = line.substr(path + 4);
+      std::replace(name.begin(), name.end(), '\\', '/');
+      printed.push_back(name);
+    }
+  }
+  return printed;
+}
+
+// Whether `part` is `whole` with some of its entries left out, in order.
+bool InOrderWithin(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  auto at = whole.begin();
+  for (const std::string& entry : part) {
+    at = std::find(at, whole.end(), entry);
+    if (at == whole.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
 // Runs `arguments` over `loaded` and breaks into each run but the first at
-// a moment of its own; gives the figures' line.
+// a moment of its own; gives the figures' line. Each run shows what it
+// deleted in the walk's order and "*Rupture*" once; with `all_shown`,
+// every file it deleted.
 std::string BreakDuringRunsWithoutAsking(LoadedTree& loaded,
-                                         const std::vector<std::string>& arguments) {
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& binary = DupezapPath(),
+                                         bool all_shown = false) {
   const int runs = Setting("RELIABILITY_INTERRUPTS", 6);
   const std::string output = loaded.tree().Path("out");
   ChildSpec spec;
-  spec.binary = DupezapPath();
+  spec.binary = binary;
   spec.arguments = arguments;
   spec.directory = loaded.tree().root();
   spec.output_file = output;
@@ -203,6 +252,7 @@ std::string BreakDuringRunsWithoutAsking(LoadedTree& loaded,
   int finished_first = 0;
   for (int run = 0; run < runs; ++run) {
     const int signal_number = kBreakSignals[run % 3];
+    const std::vector<std::string> order = loaded.WalkOrder();
     unlink(output.c_str());  // what the last run wrote is no sign of this one
     Child child(spec);
     // The break monitor is in place once the banner is out.
@@ -226,11 +276,16 @@ std::string BreakDuringRunsWithoutAsking(LoadedTree& loaded,
       EXPECT_EQ(end.signal, signal_number) << what;
       EXPECT_TRUE(out.ends_with("*Rupture*"))
           << what << ": " << out.substr(out.size() - std::min<size_t>(out.size(), 40));
+      EXPECT_EQ(out.find("*Rupture*"), out.size() - std::string("*Rupture*").size()) << what;
     }
     size_t unprinted = 0;
     for (const std::string& name : gone) unprinted += !printed.contains(name);
     for (const std::string& name : printed) EXPECT_TRUE(gone.contains(name)) << what << name;
     EXPECT_LE(unprinted, 1u) << what;
+    if (all_shown) {
+      EXPECT_EQ(unprinted, 0u) << what;
+    }
+    EXPECT_TRUE(InOrderWithin(PrintedInOrder(out), order)) << what;
     loaded.ExpectUntouched(what);
     if (!testing::Test::HasFailure()) ++survived;
     loaded.Refill(gone);
@@ -252,6 +307,15 @@ TEST(InterruptTest, BreaksDuringTreeRunsWithoutAskingKeepEveryPromise) {
   const std::string figures =
       BreakDuringRunsWithoutAsking(loaded, {"--recursive", "ref", "del", "/Y"});
   std::cout << "[figures] interrupts sent to --recursive /Y runs " << figures << "\n";
+}
+
+// The same with several pairs under way at once, as on a network file
+// system: every file deleted is shown, in the walk's order.
+TEST(InterruptTest, BreaksDuringWalksOfSeveralPairsAtOnceKeepEveryPromise) {
+  LoadedTree loaded(Setting("RELIABILITY_DUPLICATES", 3000), 100);
+  const std::string figures = BreakDuringRunsWithoutAsking(
+      loaded, {"several=8", "--recursive", "ref", "del", "/Y"}, DupezapWalksPath(), true);
+  std::cout << "[figures] interrupts sent to walks of several pairs at once " << figures << "\n";
 }
 
 // After a break: the key prompt drops the keys typed during its pause, so a

@@ -69,20 +69,23 @@ struct TreeCase {
   int exit_code = 0;
 };
 
-class TreeWalk : public testing::TestWithParam<TreeCase> {
- protected:
-  TempTree tree;
-};
+class TreeWalk : public testing::TestWithParam<TreeCase> {};
 
+// Each case also with several pairs under way at once, as a network file
+// system has them: the same output, byte for byte.
 TEST_P(TreeWalk, SettlesThePairedSubdirectoriesAtEveryDepth) {
   const TreeCase& c = GetParam();
-  Build(tree, c.entries);
-  const std::set<std::string> reference_before = Everything(tree.Path("ref"));
-  const BinaryRun run = RunDupezap(c.arguments, {.directory = tree.root()});
-  EXPECT_EQ(run.out, kBanner + c.output) << run.err;
-  EXPECT_EQ(run.exit_code, c.exit_code);
-  EXPECT_EQ(Everything(tree.Path("del")), c.left_in_del);
-  EXPECT_EQ(Everything(tree.Path("ref")), reference_before);
+  for (const std::string walk : {"", "several"}) {
+    SCOPED_TRACE(walk);
+    const TempTree tree;
+    Build(tree, c.entries);
+    const std::set<std::string> reference_before = Everything(tree.Path("ref"));
+    const BinaryRun run = RunDupezap(c.arguments, {.directory = tree.root(), .walk = walk});
+    EXPECT_EQ(run.out, kBanner + c.output) << run.err;
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(Everything(tree.Path("del")), c.left_in_del);
+    EXPECT_EQ(Everything(tree.Path("ref")), reference_before);
+  }
 }
 
 // Three levels of the same directories, each holding a duplicate and a file
@@ -317,15 +320,21 @@ TEST_F(TreeWalkTest, AnotherMountInsideTheDeletionTreeIsNamedAndNotEntered) {
 // A reference subdirectory that is a view (a bind mount) of a deletion
 // directory the run holds: the run's own lock is no other run's, and the
 // pair is entered.
+// The same with several pairs under way at once.
 TEST_F(TreeWalkTest, AReferenceViewOfADeletionDirectoryHeldByTheRun) {
-  Build(tree, {"ref/a/c/", "del/a/y", "del/a/c/y", "del/a/c/z"});
-  const MountPoint bind = MountPoint::Bind(tree.Path("del/a"), tree.Path("ref/a/c"));
-  BinaryRun run = Run({"--recursive", "ref", "del", "/Y"});
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.out, kBanner + "DEL\\a\\c\\y\n       1 fichier(s) effacé(s).\n");
-  EXPECT_TRUE(tree.Exists("del/a/y"));
-  EXPECT_FALSE(tree.Exists("del/a/c/y"));
-  EXPECT_TRUE(tree.Exists("del/a/c/z"));
+  for (const std::string walk : {"", "several"}) {
+    SCOPED_TRACE(walk);
+    const TempTree tree;
+    Build(tree, {"ref/a/c/", "del/a/y", "del/a/c/y", "del/a/c/z"});
+    const MountPoint bind = MountPoint::Bind(tree.Path("del/a"), tree.Path("ref/a/c"));
+    BinaryRun run =
+        RunDupezap({"--recursive", "ref", "del", "/Y"}, {.directory = tree.root(), .walk = walk});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, kBanner + "DEL\\a\\c\\y\n       1 fichier(s) effacé(s).\n");
+    EXPECT_TRUE(tree.Exists("del/a/y"));
+    EXPECT_FALSE(tree.Exists("del/a/c/y"));
+    EXPECT_TRUE(tree.Exists("del/a/c/z"));
+  }
 }
 
 // An unreadable subdirectory on either side is named, and the run goes on
@@ -447,21 +456,27 @@ class DescriptorLimit {
 // A thousand levels, under the usual limit of descriptors: the walk keeps a
 // bounded number open and climbs back through "..", also to the siblings
 // far above the deepest level.
+// The same with several pairs under way at once.
 TEST_F(TreeWalkTest, AThousandLevelsUnderTheUsualLimitOfDescriptors) {
-  MakeDeepTrees(tree, 1000, 10);
-  BinaryRun run;
-  {
-    const DescriptorLimit limit(1024);
-    run = Run({"--recursive", "ref", "del", "/Y"});
+  for (const std::string walk : {"", "several"}) {
+    SCOPED_TRACE(walk);
+    const TempTree tree;
+    MakeDeepTrees(tree, 1000, 10);
+    BinaryRun run;
+    {
+      const DescriptorLimit limit(1024);
+      run =
+          RunDupezap({"--recursive", "ref", "del", "/Y"}, {.directory = tree.root(), .walk = walk});
+    }
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "       1010 fichier(s) effacé(s).") << run.out.substr(0, 400);
+    EXPECT_EQ(lines.size(), 2u + 1010 + 1);
+    std::string deepest = "DEL\\";
+    for (int level = 1; level < 1000; ++level) deepest += "d\\";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), deepest + "x"), lines.end());
   }
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "       1010 fichier(s) effacé(s).") << run.out.substr(0, 400);
-  EXPECT_EQ(lines.size(), 2u + 1010 + 1);
-  std::string deepest = "DEL\\";
-  for (int level = 1; level < 1000; ++level) deepest += "d\\";
-  EXPECT_NE(std::find(lines.begin(), lines.end(), deepest + "x"), lines.end());
 }
 
 // A limit of descriptors far below the usual: the walk keeps as few

@@ -740,6 +740,59 @@ TYPED_TEST(FileSystemContractTest, LocksNeverWaitAndGoWithTheirHolder) {
   EXPECT_TRUE(lock(fourth, kExclusive));
 }
 
+// A subdirectory opens from its held parent by its very name, as a
+// directory and never through a link, and its ".." is that parent.
+TYPED_TEST(FileSystemContractTest, SubdirectoriesOpenByTheirVeryNameAndNoLink) {
+  this->MakeFiles("D/SUB", {"A.TXT"});
+  this->MakeFiles("D/.HID", {"A.TXT"});
+  this->tree_.MakeFile("D/FILE");
+  this->tree_.MakeSymlink("D/LINK", "SUB");
+  const std::shared_ptr<HeldDirectory> parent = this->Hold(this->Dos("D\\*.*"));
+  auto open = [&](const char* name, bool same_mount) {
+    return this->files().OpenSubdirectory(*parent, name, same_mount);
+  };
+  for (bool same_mount : {false, true}) {
+    const OpenedSubdirectory sub = open("SUB", same_mount);
+    ASSERT_EQ(sub.outcome, SubdirectoryOutcome::kOpened);
+    EXPECT_TRUE(
+        SameInode(sub.directory->identity(), this->Hold(this->Dos("D\\SUB\\"))->identity()));
+    for (const char* none : {"LINK", "FILE", "MISSING", ".HID", "sub"}) {
+      const OpenedSubdirectory opened = open(none, same_mount);
+      EXPECT_EQ(opened.outcome, SubdirectoryOutcome::kNone) << none;
+      EXPECT_EQ(opened.directory, nullptr) << none;
+    }
+    const std::shared_ptr<HeldDirectory> back = this->files().OpenParent(*sub.directory);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(SameInode(back->identity(), parent->identity()));
+    EXPECT_EQ(this->files().LockSubdirectory(*sub.directory, DirectoryLock::kExclusive),
+              LockOutcome::kLocked);
+    const OpenedSubdirectory again = open("SUB", same_mount);
+    EXPECT_EQ(this->files().LockSubdirectory(*again.directory, DirectoryLock::kShared),
+              LockOutcome::kHeld);
+  }
+}
+
+// The listing of the files hands over, as it reads, the visible names that
+// may be subdirectories: never a link, a file or a hidden one.
+TYPED_TEST(FileSystemContractTest, AListingOfFilesHandsOverTheSubdirectories) {
+  this->MakeFiles("D", {"A.TXT", "B"});
+  this->MakeFiles("D/SUB", {"INNER.TXT"});
+  this->MakeFiles("D/OTHER", {});
+  this->MakeFiles("D/.HID", {});
+  this->tree_.MakeSymlink("D/LINK", "SUB");
+  struct Names : SubdirectorySink {
+    void Add(std::string_view name) override { names.emplace_back(name); }
+    std::vector<Text> names;
+  } subdirectories;
+  const std::shared_ptr<HeldDirectory> directory = this->Hold(this->Dos("D\\*.*"));
+  const std::unique_ptr<Listing> listing =
+      this->files().ListWithSubdirectories(directory, "*.*", subdirectories);
+  std::vector<Text> files;
+  while (std::optional<Text> name = listing->Next()) files.push_back(*name);
+  EXPECT_EQ(files, this->InHostOrder("D", {"A.TXT", "B"}));
+  EXPECT_EQ(subdirectories.names, this->InHostOrder("D", {"SUB", "OTHER"}));
+}
+
 // A break request waiting is acted on at the next service call, before the
 // call does anything.
 TYPED_TEST(FileSystemContractTest, EveryCallIsACheckPointForABreak) {

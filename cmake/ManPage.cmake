@@ -24,4 +24,8 @@ exec mandoc -T lint -W warning \"$0\"" "${PAGE}")
   endfunction()
   dupezap_lint_man_page(man_page_lint "${DUPEZAP_MAN_PAGE}")
   dupezap_lint_man_page(man_page_lint_fr "${DUPEZAP_FRENCH_MAN_PAGE}")
+  # Whatever goes into one page goes into the other.
+  add_test(NAME man_pages_in_step
+           COMMAND bash "${PROJECT_SOURCE_DIR}/tests/man_pages_in_step_test.sh"
+                   "${DUPEZAP_MAN_PAGE}" "${DUPEZAP_FRENCH_MAN_PAGE}")
 endif()

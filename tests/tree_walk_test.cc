@@ -384,6 +384,21 @@ TEST_F(TreeWalkTest, ASubdirectoryHeldByAnotherRunIsNamedAndNotEntered) {
   }
 }
 
+// A run holds the pair it is in as it holds its two named directories: a
+// second run that names that pair while the first waits for an answer
+// there is refused.
+TEST_F(TreeWalkTest, APairInHandIsHeldAgainstAnotherRun) {
+  Build(tree, {"ref/s/a", "del/s/a"});
+  PtySession session({"--recursive", "ref", "del"}, tree.root());
+  ASSERT_TRUE(session.WaitForQuestion(1)) << session.output();
+  const BinaryRun second = Run({"ref/s", "del/s", "/Y"});
+  EXPECT_EQ(second.out, "Erreur: un autre DupeZap travaille déjà dans ces répertoires.\n");
+  EXPECT_EQ(second.exit_code, 2);
+  EXPECT_TRUE(tree.Exists("del/s/a"));
+  session.Send("n\r");
+  EXPECT_EQ(session.Wait(), 0) << session.output();
+}
+
 // A subdirectory renamed away and replaced by a link to its counterpart
 // while a question about one of its files waits: the run goes on in the
 // directory that it holds, and never reaches the reference through the link.

@@ -50,14 +50,28 @@ constexpr size_t kHeldPairs = 48;
 constexpr size_t kPairsPerThread = 5;
 constexpr size_t kPairsOfASubtree = 34;
 
-// Bytes of lines recorded and not yet shown, in all: beyond it no pair
-// starts but the one that the output waits for.
-constexpr size_t kHeldBackBytes = 8 << 20;
+// The lines recorded and not yet shown are files removed that the user
+// does not see yet: when the output stops taking lines and the run is then
+// stopped, they are lost with the run. So the threads go only a little
+// ahead of the output, about as far as the walk pair by pair goes with its
+// block of held-back output.
+//
+// Bytes of lines not yet shown, in all (recorded, or taken by the output
+// and not yet written): beyond it no pair starts but the one that the output
+// waits for, and a pair under way waits at its next line (unless every
+// other thread waits so, and the pair that the output waits for could find
+// none to work it).
+constexpr size_t kHeldBackBytes = 32 << 10;
 
 // Bytes of lines that one pair records before it waits to be the one shown,
-// at its next line (unless every other thread waits so, and the pair that
-// the output waits for could find none to work it).
-constexpr size_t kPairHeldBackBytes = 1 << 20;
+// at its next line (on the same condition).
+constexpr size_t kPairHeldBackBytes = 4 << 10;
+
+// Bytes of lines of the pair that the output is at, recorded or taken and
+// not yet written, beyond which its thread waits for the output at its next
+// line: an output that takes nothing holds it as it holds the walk pair by
+// pair.
+constexpr size_t kFrontHeldBackBytes = 4 << 10;
 
 // What the summary adds up of a pair: every count of RunState.
 struct Counts {
@@ -322,9 +336,18 @@ class SeveralPairsWalk {
       node.lines.push_back(std::move(shown));
       if (node.next_shown) {
         WakeMainLocked();
-      } else if (node.line_bytes >= kPairHeldBackBytes && waiting_ + 1 < threads_started_) {
+        work_.wait(lock, [&] {
+          return node.line_bytes + in_output_bytes_ < kFrontHeldBackBytes || stopping_;
+        });
+      } else if ((node.line_bytes >= kPairHeldBackBytes ||
+                  held_back_bytes_ + in_output_bytes_ >= kHeldBackBytes) &&
+                 waiting_ + 1 < threads_started_) {
         ++waiting_;
-        work_.wait(lock, [&] { return node.next_shown || stopping_; });
+        work_.wait(lock, [&] {
+          return node.next_shown || stopping_ ||
+                 (node.line_bytes < kPairHeldBackBytes &&
+                  held_back_bytes_ + in_output_bytes_ < kHeldBackBytes);
+        });
         --waiting_;
       }
     }
@@ -412,7 +435,9 @@ class SeveralPairsWalk {
     if (ready_.empty()) return nullptr;
     Node* parent = *ready_.begin();
     if (parent == output_waits_below_) return parent;
-    if (held_ >= held_at_most_ || held_back_bytes_ >= kHeldBackBytes) return nullptr;
+    if (held_ >= held_at_most_ || held_back_bytes_ + in_output_bytes_ >= kHeldBackBytes) {
+      return nullptr;
+    }
     return parent;
   }
 
@@ -495,6 +520,11 @@ class SeveralPairsWalk {
       }
       for (const Shown& shown : lines) Show(shown);
       lines.clear();
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        in_output_bytes_ = 0;
+        work_.notify_all();  // room for the threads' lines again
+      }
       if (!moved) WaitForChange();
     }
   }
@@ -549,8 +579,8 @@ class SeveralPairsWalk {
       node.lines.clear();
     }
     held_back_bytes_ -= node.line_bytes;
+    in_output_bytes_ += node.line_bytes;
     node.line_bytes = 0;
-    work_.notify_all();  // room for the others' lines again
   }
 
   // Waits for a thread to record or finish something, or for a break
@@ -705,6 +735,7 @@ class SeveralPairsWalk {
   Node* output_waits_below_ = nullptr;  // the output waits for its next subdirectory
   size_t held_ = 0;
   size_t held_back_bytes_ = 0;
+  size_t in_output_bytes_ = 0;  // taken by the main thread, not yet all written
   int threads_started_ = 0;
   int under_way_ = 0;
   int waiting_ = 0;  // threads whose pair waits to be shown

@@ -2,17 +2,23 @@
 // once (as on a network file system; forced here through dupezap_walks, on
 // the local disk), against the walk pair by pair on the same trees: the
 // same output byte for byte, the same exit code and the same trees left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/binary_runner.h"
+#include "tests/child_process.h"
 #include "tests/foreign_lock.h"
 #include "tests/temp_tree.h"
 
@@ -225,3 +231,60 @@ TEST(SeveralPairsTest, AFailureInOneDirectoryWhileOthersAreUnderWay) {
 }
 
 }  // namespace
+
+// Files under `directory`, in all its subdirectories.
+size_t FilesUnder(const std::string& directory) {
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file()) ++files;
+  }
+  return files;
+}
+
+// A run whose output takes nothing more, then stopped: its threads went only
+// a little ahead of the output, so the files removed and never shown are a
+// few hundred (the lines held back, tens of kilobytes), not every duplicate
+// that the threads could reach meanwhile.
+TEST(SeveralPairsTest, AStopWhileTheOutputTakesNothingLeavesFewRemovalsUnshown) {
+  const TempTree tree;
+  constexpr size_t kDirectories = 200;
+  constexpr size_t kFiles = 100;
+  const std::string long_name(60, 'n');
+  for (const char* side : {"ref", "del"}) {
+    tree.MakeDir(side);
+    for (size_t d = 0; d < kDirectories; ++d) {
+      const std::string directory = std::string(side) + "/d" + std::to_string(d) + "/";
+      tree.MakeDir(directory);
+      for (size_t f = 0; f < kFiles; ++f) tree.Write(directory + long_name + std::to_string(f));
+    }
+  }
+  ChildSpec spec;
+  spec.binary = DupezapWalksPath();
+  spec.arguments = {"several=16", "--recursive", "ref", "del", "/Y"};
+  spec.directory = tree.root();
+  spec.out = ChildSpec::Out::kPipe;
+  Child child(spec);
+  // Held by its output once nothing more goes for half a second.
+  size_t left = FilesUnder(tree.Path("del"));
+  for (int i = 0; i < 120; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const size_t now = FilesUnder(tree.Path("del"));
+    if (now == left && now < kDirectories * kFiles) break;
+    left = now;
+  }
+  child.Signal(SIGTERM);
+  const ChildEnd end = child.Wait();
+  EXPECT_EQ(end.signal, SIGTERM);
+  std::string output;
+  char buffer[65536];
+  fcntl(child.output_pipe(), F_SETFL, O_NONBLOCK);
+  for (ssize_t got; (got = read(child.output_pipe(), buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<size_t>(got));
+  }
+  const size_t removed = kDirectories * kFiles - FilesUnder(tree.Path("del"));
+  const size_t shown = ShownPaths(output).size();
+  EXPECT_GT(removed, 0u);
+  EXPECT_LE(shown, removed);
+  EXPECT_LE(removed - shown, 1000u) << removed << " removed, " << shown << " shown";
+  EXPECT_EQ(FilesUnder(tree.Path("ref")), kDirectories * kFiles);
+}

@@ -6,21 +6,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/files/host/host_path.h"
+
 namespace {
 
 constexpr uint64_t kDevice = 0x4d454d;  // any fixed number will do
 constexpr int kMostLinks = 40;
-
-std::vector<std::string> SplitHostPath(std::string_view path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    if (i > start) parts.emplace_back(path.substr(start, i - start));
-    start = i + 1;
-  }
-  return parts;
-}
 
 }  // namespace
 

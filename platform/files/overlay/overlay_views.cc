@@ -4,22 +4,12 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/host/host_path.h"
 #include "platform/files/host/read_entries.h"
 #include "platform/shared/break_monitor.h"
 #include "platform/shared/dos_error.h"
 
 namespace {
-
-std::vector<std::string> Components(std::string_view path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    if (i > start) parts.emplace_back(path.substr(start, i - start));
-    start = i + 1;
-  }
-  return parts;
-}
 
 // The path of `directory` within the file system of its mount: the mount's
 // root, then what follows the mount point in the directory's path. Nothing
@@ -134,7 +124,7 @@ const DirectoryViews& OverlayViews::Of(ResolvedDirectory& directory) {
 // alone.
 DirectoryViews OverlayViews::ViewsAt(const MountEntry& mount, const std::string& inside) {
   DirectoryViews views;
-  const std::vector<std::string> below = Components(inside);
+  const std::vector<std::string> below = SplitHostPath(inside);
   const HostOverlayDefaults& defaults = Defaults();
   views.may_copy_metadata_alone =
       mount.metacopy == MetacopySetting::kOn ||
@@ -167,7 +157,7 @@ OverlayViews::Whereabouts OverlayViews::WhereaboutsOf(HostDirectory& directory) 
   if (!inside) return where;
   where.known = true;
   where.device = status.device;
-  for (const std::string& component : Components(*inside)) where.path += "/" + component;
+  for (const std::string& component : SplitHostPath(*inside)) where.path += "/" + component;
   return where;
 }
 
@@ -214,8 +204,8 @@ const std::vector<LayerPlace>& OverlayViews::PlacesOf(ResolvedDirectory& directo
       if (here->path != root.path && !here->path.starts_with(root.path + "/")) continue;
       const std::string below = here->path.substr(root.path.size());
       LayerDirectory found;
-      if (OpenLayer(host_, entry.layers[layer].path, Components(below), found) && found.directory &&
-          SameInode(found.identity, directory.identity())) {
+      if (OpenLayer(host_, entry.layers[layer].path, SplitHostPath(below), found) &&
+          found.directory && SameInode(found.identity, directory.identity())) {
         views.places->push_back(LayerPlace{mount, layer, below});
       }
     }

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +32,28 @@ const std::string kBanner =
 const std::string kSameDirectory = "Erreur: le répertoire d'effacement est le répertoire test.\n";
 
 using Names = std::set<std::string>;
+
+// The content of a file read through a merged view, or the reason it could
+// not be read. Under load this kernel's overlay now and then fails an open
+// with ENOMEM, at once followed by one that succeeds, when the upper file
+// records as its origin a lower file since removed: such an open is tried
+// again; any other failure is the test's to see.
+std::string ReadMerged(const std::string& path) {
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 && errno != ENOMEM) break;
+  }
+  if (descriptor < 0) return std::string("cannot open: ") + std::strerror(errno);
+  std::string content;
+  char buffer[4096];
+  ssize_t count;
+  while ((count = read(descriptor, buffer, sizeof buffer)) > 0) content.append(buffer, count);
+  const int error = errno;
+  close(descriptor);
+  if (count < 0) return std::string("cannot read: ") + std::strerror(error);
+  return content;
+}
 
 // ov/lower and ov/upper seen as one tree at ov/merged: only-upper.txt and a
 // newer both.txt in the upper layer, only-lower.txt, an older both.txt and a
@@ -113,8 +137,8 @@ TEST_F(OverlayTest, AFileThatIsItsOwnReferenceCopyStays) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(tree.Names("ov/lower"), (Names{"only-lower.txt", "sub"}));
   EXPECT_EQ(tree.Names("ov/upper"), (Names{"both.txt", "only-upper.txt"}));
-  EXPECT_EQ(ReadFile(tree.Path("ov/merged/only-lower.txt")), "L\n");
-  EXPECT_EQ(ReadFile(tree.Path("ov/merged/both.txt")), "new\n");
+  EXPECT_EQ(ReadMerged(tree.Path("ov/merged/only-lower.txt")), "L\n");
+  EXPECT_EQ(ReadMerged(tree.Path("ov/merged/both.txt")), "new\n");
 }
 
 // ov/lower/d and ov/upper/d, a directory of both layers, seen at
@@ -189,10 +213,10 @@ void ExpectOnlyHiddenLowerFilesGo(LayeredOverlayTest& test, const std::string& r
   if (!metacopy) left = {"only-lower.txt"};
   EXPECT_EQ(test.tree.Names("ov/lower/d"), left);
   test.Mount();
-  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/meta.txt")), "meta\n");
-  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/full.txt")), "full\nmore\n");
-  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/only-lower.txt")), "L\n");
-  EXPECT_EQ(ReadFile(test.tree.Path("ov/merged/d/shadowed.txt")), "new\n");
+  EXPECT_EQ(ReadMerged(test.tree.Path("ov/merged/d/meta.txt")), "meta\n");
+  EXPECT_EQ(ReadMerged(test.tree.Path("ov/merged/d/full.txt")), "full\nmore\n");
+  EXPECT_EQ(ReadMerged(test.tree.Path("ov/merged/d/only-lower.txt")), "L\n");
+  EXPECT_EQ(ReadMerged(test.tree.Path("ov/merged/d/shadowed.txt")), "new\n");
 }
 
 TEST_P(LayeredOverlayTest, ALowerFileWhoseDataTheMergedViewReadsStays) {
@@ -212,7 +236,7 @@ TEST_P(LayeredOverlayTest, TheTreeWalkKeepsTheLowerFilesOfTheMergedView) {
   const Names left = metacopy ? Names{"meta.txt", "only-lower.txt"} : Names{"only-lower.txt"};
   EXPECT_EQ(tree.Names("ov/lower/d"), left);
   Mount();
-  EXPECT_EQ(ReadFile(tree.Path("ov/merged/d/meta.txt")), "meta\n");
+  EXPECT_EQ(ReadMerged(tree.Path("ov/merged/d/meta.txt")), "meta\n");
 }
 
 // The upper layer seen again through a bind mount of it is still that

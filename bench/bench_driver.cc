@@ -113,12 +113,6 @@ Options ReadOptions(int argc, char** argv) {
   return options;
 }
 
-std::string DupezapPath(const Options& options, const std::string& tools) {
-  if (!options.dupezap.empty()) return options.dupezap;
-  if (const char* path = getenv("DUPEZAP"); path != nullptr && *path != '\0') return path;
-  return tools + "/../main/dupezap";
-}
-
 double TimeoutSeconds() {
   const char* text = getenv("BENCH_TIMEOUT");
   return text != nullptr ? std::strtod(text, nullptr) : 120.0;
@@ -369,7 +363,7 @@ int main(int argc, char** argv) {
   try {
     const Options options = ReadOptions(argc, argv);
     const std::string tools = ProgramDirectory();
-    const std::string dupezap = DupezapPath(options, tools);
+    const std::string dupezap = DupezapPath(options.dupezap, tools);
     const bool dupezap_exists = access(dupezap.c_str(), X_OK) == 0;
     std::vector<Measurement> measurements;
     for (const std::string& file_system : options.file_systems) {

@@ -17,6 +17,12 @@ std::string ProgramDirectory() {
   return self.substr(0, self.rfind('/'));
 }
 
+std::string DupezapPath(const std::string& named, const std::string& tools) {
+  if (!named.empty()) return named;
+  if (const char* path = getenv("DUPEZAP"); path != nullptr && *path != '\0') return path;
+  return tools + "/../main/dupezap";
+}
+
 ScratchDirectory::ScratchDirectory(const std::string& place, const std::string& prefix,
                                    std::string program)
     : program_(std::move(program)) {

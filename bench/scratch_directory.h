@@ -1,11 +1,16 @@
 // Where a benchmark driver's programs and trees live: the folder of the
-// running program, and a scratch folder of its own removed with all it holds.
+// running program, the dupezap it measures, and a scratch folder of its own removed with all it
+// holds.
 #pragma once
 
 #include <string>
 
 // The folder that holds the running program (and the benchmark's tools).
 std::string ProgramDirectory();
+
+// The dupezap to measure: `named` when given, else $DUPEZAP when set, else
+// the one built beside the benchmark's tools in `tools`.
+std::string DupezapPath(const std::string& named, const std::string& tools);
 
 // A new folder under `place` named `prefix` and six random characters,
 // removed with all it holds when this goes; a failure to remove it is told

@@ -257,11 +257,7 @@ int main(int argc, char** argv) {
           return SetOption(options, name, value);
         });
     const std::string tools = ProgramDirectory();
-    std::string dupezap = options.dupezap;
-    if (dupezap.empty()) {
-      const char* path = getenv("DUPEZAP");
-      dupezap = path != nullptr && *path != '\0' ? path : tools + "/../main/dupezap";
-    }
+    const std::string dupezap = DupezapPath(options.dupezap, tools);
     if (access(dupezap.c_str(), X_OK) != 0) throw std::runtime_error("no program " + dupezap);
     std::printf(
         "dupezap: %s\nmedian wall, user and system times in seconds, peak resident memory in "

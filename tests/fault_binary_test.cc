@@ -335,6 +335,23 @@ TEST(RedirectedOutput, IsWrittenInBlocks) {
   EXPECT_EQ(tree.Names("del"), std::set<std::string>{"KEEP"});
 }
 
+// dupezap ref del /Y --trash in `tree`, its trash under data/ and its output
+// in out, on a file system that refuses every renameat2 with EINVAL (as NFS
+// does RENAME_NOREPLACE), with the preload's `more` settings.
+ChildEnd RunTrashingWithoutRenameNoReplace(const TempTree& tree, const Environment& more) {
+  ChildSpec spec;
+  spec.binary = FAULT_BINARY;
+  spec.arguments = {"ref", "del", "/Y", "--trash"};
+  spec.directory = tree.root();
+  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},       {"DUPEZAP_FAULT_CALL", "renameat2"},
+                      {"DUPEZAP_FAULT_AT", "1"},           {"DUPEZAP_FAULT_STICKY", "1"},
+                      {"DUPEZAP_FAULT_ERRNO", "22"},  // EINVAL
+                      {"XDG_DATA_HOME", tree.Path("data")}};
+  spec.environment.insert(spec.environment.end(), more.begin(), more.end());
+  spec.output_file = tree.Path("out");
+  return RunChild(spec);
+}
+
 // Where a file system refuses renameat2 with RENAME_NOREPLACE (EINVAL, as
 // NFS does), the trash moves each file by a hard link under its new name and
 // the removal of the old one: the same file (same inode), never a copy, and
@@ -355,19 +372,8 @@ TEST(TrashFallbackTest, WithoutRenameWithoutReplacingAHardLinkMovesTheVeryFile) 
     ASSERT_EQ(stat(tree.Path(std::string("del/") + name).c_str(), &status), 0);
     inodes[name] = status.st_ino;
   }
-  ChildSpec spec;
-  spec.binary = FAULT_BINARY;
-  spec.arguments = {"ref", "del", "/Y", "--trash"};
-  spec.directory = tree.root();
-  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
-                      {"DUPEZAP_FAULT_CALL", "renameat2"},
-                      {"DUPEZAP_FAULT_AT", "1"},
-                      {"DUPEZAP_FAULT_STICKY", "1"},
-                      {"DUPEZAP_FAULT_ERRNO", "22"},  // EINVAL
-                      {"DUPEZAP_FAULT_COUNTS", tree.Path("counts")},
-                      {"XDG_DATA_HOME", tree.Path("data")}};
-  spec.output_file = tree.Path("out");
-  const ChildEnd end = RunChild(spec);
+  const ChildEnd end =
+      RunTrashingWithoutRenameNoReplace(tree, {{"DUPEZAP_FAULT_COUNTS", tree.Path("counts")}});
   const std::string out = ReadFile(tree.Path("out"));
   EXPECT_EQ(end.exit_code, 0) << out;
   EXPECT_TRUE(out.ends_with("       3 fichier(s) mis à la corbeille.\n")) << out;
@@ -399,20 +405,8 @@ TEST(TrashFallbackTest, AFileSwappedInBetweenTheLinkAndTheRemovalStays) {
   tree.Write("ref/a");
   tree.Write("del/a", "checked");
   tree.Write("other", "swapped in");
-  ChildSpec spec;
-  spec.binary = FAULT_BINARY;
-  spec.arguments = {"ref", "del", "/Y", "--trash"};
-  spec.directory = tree.root();
-  spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
-                      {"DUPEZAP_FAULT_CALL", "renameat2"},
-                      {"DUPEZAP_FAULT_AT", "1"},
-                      {"DUPEZAP_FAULT_STICKY", "1"},
-                      {"DUPEZAP_FAULT_ERRNO", "22"},  // EINVAL
-                      {"DUPEZAP_FAULT_SWAP", tree.Path("other")},
-                      {"DUPEZAP_FAULT_LOG", tree.Path("log")},
-                      {"XDG_DATA_HOME", tree.Path("data")}};
-  spec.output_file = tree.Path("out");
-  const ChildEnd end = RunChild(spec);
+  const ChildEnd end = RunTrashingWithoutRenameNoReplace(
+      tree, {{"DUPEZAP_FAULT_SWAP", tree.Path("other")}, {"DUPEZAP_FAULT_LOG", tree.Path("log")}});
   const std::string out = ReadFile(tree.Path("out"));
   ASSERT_NE(ReadFile(tree.Path("log")).find("swap a\n"), std::string::npos)
       << ReadFile(tree.Path("log"));

@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,30 @@ INSTANTIATE_TEST_SUITE_P(Mounts, LayeredOverlayTest, testing::Values("", "metaco
                                                      : std::string("Metacopy");
                          });
 
+// ov/lower, ov/upper and ov/work mounted at ov/merged with metacopy=on, by
+// a mounter standing in ov that names them "lower", "upper" and "work".
+MountPoint MountWithLayersNamedFromWithin(const TempTree& tree) {
+  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (here < 0) throw std::runtime_error("cannot hold the test's directory");
+  if (chdir(tree.Path("ov").c_str()) != 0) {
+    close(here);
+    throw std::runtime_error("cannot enter ov");
+  }
+  std::optional<MountPoint> mount;
+  std::exception_ptr failure;
+  try {
+    mount.emplace(
+        MountPoint::Overlay("lower", "upper", "work", tree.Path("ov/merged"), "metacopy=on"));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const bool back = fchdir(here) == 0;
+  close(here);
+  if (!back) throw std::runtime_error("cannot return to the test's directory");
+  if (failure) std::rethrow_exception(failure);
+  return std::move(*mount);
+}
+
 // An overlay mounted with its layers named relative to the mounter's
 // directory, as the mount table then gives them: the layers cannot be
 // found again, and a lower file that bears the inode number of the merged
@@ -328,19 +354,7 @@ TEST(UnknownLayersTest, LowerFilesThatMayBeTheMergedOnesAreKeptAndCounted) {
     tree.Write(std::string("ov/lower/d/") + name, "old\n");
   }
   tree.Write("ov/upper/d/shadowed.txt", "new\n");
-  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(here, 0);
-  ASSERT_EQ(chdir(tree.Path("ov").c_str()), 0);
-  std::optional<MountPoint> mount;
-  try {
-    mount.emplace(
-        MountPoint::Overlay("lower", "upper", "work", tree.Path("ov/merged"), "metacopy=on"));
-  } catch (...) {
-    ASSERT_EQ(fchdir(here), 0);
-    throw;
-  }
-  ASSERT_EQ(fchdir(here), 0);
-  close(here);
+  const MountPoint mount = MountWithLayersNamedFromWithin(tree);
   ASSERT_EQ(chmod(tree.Path("ov/merged/d/meta.txt").c_str(), 0600), 0);
   ASSERT_EQ(truncate(tree.Path("ov/merged/d/full.txt").c_str(), 1), 0);
   const BinaryRun run = RunDupezap({"merged/d", "lower/d", "/Y"}, {.directory = tree.Path("ov")});
@@ -366,19 +380,7 @@ TEST(UnknownLayersTest, InEachSubdirectoryOfATreeEachFileIsShownAndCounted) {
   }
   tree.Write("ov/lower/d1/meta.txt", "old\n");
   tree.Write("ov/lower/d2/meta.txt", "old\n");
-  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(here, 0);
-  ASSERT_EQ(chdir(tree.Path("ov").c_str()), 0);
-  std::optional<MountPoint> mount;
-  try {
-    mount.emplace(
-        MountPoint::Overlay("lower", "upper", "work", tree.Path("ov/merged"), "metacopy=on"));
-  } catch (...) {
-    ASSERT_EQ(fchdir(here), 0);
-    throw;
-  }
-  ASSERT_EQ(fchdir(here), 0);
-  close(here);
+  const MountPoint mount = MountWithLayersNamedFromWithin(tree);
   ASSERT_EQ(chmod(tree.Path("ov/merged/d1/meta.txt").c_str(), 0600), 0);
   ASSERT_EQ(chmod(tree.Path("ov/merged/d2/meta.txt").c_str(), 0600), 0);
   const BinaryRun run =

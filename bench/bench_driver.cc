@@ -288,19 +288,12 @@ class Bench {
                  LastLines(ReadFile(spec.errors), 4).c_str());
   }
 
-  static void Record(Samples& samples, const ChildResult& result) {
-    samples.wall_seconds.push_back(result.seconds);
-    samples.user_seconds.push_back(result.user_seconds);
-    samples.system_seconds.push_back(result.system_seconds);
-    samples.peak_kb = std::max(samples.peak_kb, result.peak_kb);
-  }
-
   void TimeDupezap(const Mode& mode, Measurement& m, DupezapStatus& status) {
     if (!status.runs) return;
     const ChildResult result = Run(DupezapRun(mode), mode);
     const std::string wrong = Outcome(result, mode);
     if (result.timed_out) {
-      Record(m.of(Program::kDupezap), result);  // a lower bound
+      m.of(Program::kDupezap).Add(result);  // a lower bound
       status.too_slow = true;
       Stop(status, wrong + " at N=" + std::to_string(files_) + " (time is a lower bound)");
       return;
@@ -309,7 +302,7 @@ class Bench {
       Stop(status, "failed at N=" + std::to_string(files_) + ": " + wrong);
       return;
     }
-    Record(m.of(Program::kDupezap), result);
+    m.of(Program::kDupezap).Add(result);
   }
 
   void TimeOther(Program program, const Mode& mode, Measurement& m) {
@@ -318,7 +311,7 @@ class Bench {
     if (!wrong.empty()) {
       throw std::runtime_error(std::string(ProgramName(program)) + " is wrong: " + wrong);
     }
-    Record(m.of(program), result);
+    m.of(program).Add(result);
   }
 
   static void Stop(DupezapStatus& status, const std::string& reason) {

@@ -12,14 +12,6 @@ constexpr double kMostRatioToPipeline = 1.0;  // /Y
 constexpr double kMostGrowthRatio = 1.05;     // t(1M)/t(100k) over the minimal program's
 constexpr double kMostExtraMegabytes = 2.0;   // beyond the minimal program's peak
 
-std::optional<double> Median(std::vector<double> samples) {
-  if (samples.empty()) return std::nullopt;
-  std::sort(samples.begin(), samples.end());
-  const size_t middle = samples.size() / 2;
-  if (samples.size() % 2 == 1) return samples[middle];
-  return (samples[middle - 1] + samples[middle]) / 2;
-}
-
 std::optional<double> Ratio(std::optional<double> top, std::optional<double> bottom) {
   if (!top || !bottom || *bottom <= 0) return std::nullopt;
   return *top / *bottom;
@@ -28,11 +20,11 @@ std::optional<double> Ratio(std::optional<double> top, std::optional<double> bot
 double Megabytes(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
 
 std::optional<double> Wall(const Measurement& m, Program program) {
-  return Median(m.of(program).wall_seconds);
+  return Median(m.of(program).wall);
 }
 
 std::optional<double> Peak(const Measurement& m, Program program) {
-  if (m.of(program).wall_seconds.empty()) return std::nullopt;
+  if (m.of(program).wall.empty()) return std::nullopt;
   return Megabytes(m.of(program).peak_kb);
 }
 
@@ -86,9 +78,9 @@ void PrintRows(const Measurement& m) {
       std::printf("%-7s %8s", "", "");
     }
     std::printf(" %-9s", ProgramName(program));
-    PrintColumn(Median(s.wall_seconds), " %*.4f", 8);
-    PrintColumn(Median(s.user_seconds), " %*.4f", 8);
-    PrintColumn(Median(s.system_seconds), " %*.4f", 8);
+    PrintColumn(Median(s.wall), " %*.4f", 8);
+    PrintColumn(Median(s.user), " %*.4f", 8);
+    PrintColumn(Median(s.system), " %*.4f", 8);
     PrintColumn(Peak(m, program), " %*.1f", 8);
     if (program != Program::kDupezap) {
       PrintColumn(Ratio(dupezap, Wall(m, program)), " %*.2fx", 11);

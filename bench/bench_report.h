@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/samples.h"
+
 // The large level, 1,000,000 files per directory: the table's growth
 // t(1M)/t(100k) is taken against it, and the driver runs it (and any larger
 // size) fewer times, without checking dupezap's output there.
@@ -19,14 +21,6 @@ enum class Program { kDupezap, kMinimal, kChecked, kPipeline };
 constexpr Program kPrograms[] = {Program::kDupezap, Program::kMinimal, Program::kChecked,
                                  Program::kPipeline};
 const char* ProgramName(Program program);
-
-// The timed runs of one program.
-struct Samples {
-  std::vector<double> wall_seconds;
-  std::vector<double> user_seconds;
-  std::vector<double> system_seconds;
-  long peak_kb = 0;  // the highest of its runs
-};
 
 // The timed runs of the four programs in one mode at one size on one file
 // system.

@@ -30,6 +30,7 @@
 
 #include "bench/bench_options.h"
 #include "bench/file_tree.h"
+#include "bench/samples.h"
 #include "bench/scratch_directory.h"
 #include "bench/timed_child.h"
 
@@ -60,11 +61,6 @@ struct Options {
   int repetitions = 5;
   long large_pairs = 20;
   std::string dupezap;
-};
-
-struct Samples {
-  std::vector<double> wall, user, system;
-  long peak_kb = 0;
 };
 
 struct Measurement {
@@ -107,13 +103,6 @@ Options ReadOptions(int argc, char** argv) {
   return options;
 }
 
-std::optional<double> Median(std::vector<double> samples) {
-  if (samples.empty()) return std::nullopt;
-  std::sort(samples.begin(), samples.end());
-  const size_t middle = samples.size() / 2;
-  return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
-}
-
 size_t CountLines(const std::string& text, const std::string& prefix) {
   size_t count = 0;
   std::istringstream in(text);
@@ -143,10 +132,7 @@ class Bench {
         const Program program = static_cast<Program>((i + repetition) % kProgramCount);
         const ChildResult result = Run(Argv(program), "", true);
         Samples& samples = m.samples[program];
-        samples.wall.push_back(result.seconds);
-        samples.user.push_back(result.user_seconds);
-        samples.system.push_back(result.system_seconds);
-        samples.peak_kb = std::max(samples.peak_kb, result.peak_kb);
+        samples.Add(result);
       }
     }
     return m;

@@ -24,6 +24,7 @@
 
 #include "bench/bench_options.h"
 #include "bench/file_tree.h"
+#include "bench/samples.h"
 #include "bench/scratch_directory.h"
 #include "bench/timed_child.h"
 #include "bench/tree_record.h"
@@ -66,13 +67,10 @@ bool SetOption(Options& options, const std::string& name, const std::string& val
     options.repetitions = std::atoi(value.c_str());
     if (options.repetitions < 1) throw std::runtime_error("not a count: --repetitions=" + value);
   } else if (name == "file-systems") {
-    options.file_systems.clear();
-    for (size_t start = 0; start <= value.size();) {
-      const size_t comma = std::min(value.find(',', start), value.size());
-      const std::string item = value.substr(start, comma - start);
+    options.file_systems = SplitList(value);
+    if (options.file_systems.empty()) throw std::runtime_error("no file system in --" + name);
+    for (const std::string& item : options.file_systems) {
       if (item != "tmpfs" && item != "disk") throw std::runtime_error("no file system " + item);
-      options.file_systems.push_back(item);
-      start = comma + 1;
     }
   } else {
     return false;
@@ -88,17 +86,6 @@ Options ReadOptions(int argc, char** argv) {
                                      });
   return options;
 }
-
-double Median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  const size_t middle = samples.size() / 2;
-  return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
-}
-
-struct Samples {
-  std::vector<double> wall, user, system;
-  long peak_kb = 0;
-};
 
 class TrashBench {
  public:
@@ -130,10 +117,7 @@ class TrashBench {
       throw std::runtime_error(std::string(NameOf(contender)) + " is wrong: " + wrong + "; " +
                                ReadFile(spec.errors).substr(0, 400));
     }
-    samples.wall.push_back(result.seconds);
-    samples.user.push_back(result.user_seconds);
-    samples.system.push_back(result.system_seconds);
-    samples.peak_kb = std::max(samples.peak_kb, result.peak_kb);
+    samples.Add(result);
     RemoveTree(root_ + "/DATA");
     Tool({tools_ + "/make_tree", root_, std::to_string(record_.files), "restore"});
   }
@@ -180,23 +164,23 @@ bool MeasureOn(const Options& options, const std::string& tools, const std::stri
       bench.Time(kContenders[at], samples[at]);
     }
   }
-  const double trash_wall = Median(samples[0].wall);
+  const double trash_wall = Median(samples[0].wall).value();
   std::printf("\n%zu duplicates into the trash on %s (%s), %d repetitions\n", options.duplicates,
               file_system.c_str(), place.c_str(), options.repetitions);
   std::printf("%-20s %9s %9s %9s %8s %14s\n", "program", "wall s", "user s", "sys s", "peak MB",
               "it/--trash");
   for (size_t i = 0; i < std::size(kContenders); ++i) {
-    const double wall = Median(samples[i].wall);
+    const double wall = Median(samples[i].wall).value();
     std::printf("%-20s %9.4f %9.4f %9.4f %8.1f %13.2fx\n", NameOf(kContenders[i]), wall,
-                Median(samples[i].user), Median(samples[i].system),
+                Median(samples[i].user).value(), Median(samples[i].system).value(),
                 static_cast<double>(samples[i].peak_kb) / 1024.0, wall / trash_wall);
   }
-  const double ratio = Median(samples[1].wall) / trash_wall;
+  const double ratio = Median(samples[1].wall).value() / trash_wall;
   const bool pass = ratio >= kLeastRatioToTrashPut;
   std::printf("Bar: xargs trash-put / dupezap --trash  %.1fx (at least %.0fx)  %s\n", ratio,
               kLeastRatioToTrashPut, pass ? "PASS" : "FAIL");
   std::printf("     xargs trash-put / minimal_trash    %.1fx (the most any program reaches)\n",
-              Median(samples[1].wall) / Median(samples[2].wall));
+              Median(samples[1].wall).value() / Median(samples[2].wall).value());
   return pass;
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_options.h"
+#include "bench/samples.h"
 #include "bench/scratch_directory.h"
 #include "bench/timed_child.h"
 
@@ -71,30 +72,16 @@ bool SetOption(Options& options, const std::string& name, const std::string& val
   } else if (name == "repetitions") {
     options.repetitions = Positive(name, value);
   } else if (name == "file-systems") {
-    options.file_systems.clear();
-    for (size_t start = 0; start <= value.size();) {
-      const size_t comma = std::min(value.find(',', start), value.size());
-      const std::string item = value.substr(start, comma - start);
+    options.file_systems = SplitList(value);
+    if (options.file_systems.empty()) throw std::runtime_error("no file system in --" + name);
+    for (const std::string& item : options.file_systems) {
       if (item != "tmpfs" && item != "disk") throw std::runtime_error("no file system " + item);
-      options.file_systems.push_back(item);
-      start = comma + 1;
     }
   } else {
     return false;
   }
   return true;
 }
-
-double Median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  const size_t middle = samples.size() / 2;
-  return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
-}
-
-struct Samples {
-  std::vector<double> wall, user, system;
-  long peak_kb = 0;
-};
 
 // The file names of one leaf directory: "S..." in both trees, "R..." in the
 // reference alone, "K..." in the deletion tree alone.
@@ -169,10 +156,7 @@ class TreeBench {
     if (!wrong.empty()) {
       throw std::runtime_error(std::string(NameOf(contender)) + " is wrong: " + wrong);
     }
-    samples.wall.push_back(result.seconds);
-    samples.user.push_back(result.user_seconds);
-    samples.system.push_back(result.system_seconds);
-    samples.peak_kb = std::max(samples.peak_kb, result.peak_kb);
+    samples.Add(result);
     RestoreShared();
   }
 
@@ -224,20 +208,20 @@ bool MeasureOn(const Options& options, const std::string& tools, const std::stri
       bench.Time(kContenders[at], samples[at]);
     }
   }
-  const double dupezap_wall = Median(samples[0].wall);
+  const double dupezap_wall = Median(samples[0].wall).value();
   std::printf("\ntrees of %d directories x %d files on %s (%s), %d repetitions\n",
               options.directories, options.files, file_system.c_str(), place.c_str(),
               options.repetitions);
   std::printf("%-22s %9s %9s %9s %8s %12s\n", "program", "wall s", "user s", "sys s", "peak MB",
               "dupezap/it");
   for (size_t i = 0; i < std::size(kContenders); ++i) {
-    const double wall = Median(samples[i].wall);
+    const double wall = Median(samples[i].wall).value();
     std::printf("%-22s %9.4f %9.4f %9.4f %8.1f %11.2fx\n", NameOf(kContenders[i]), wall,
-                Median(samples[i].user), Median(samples[i].system),
+                Median(samples[i].user).value(), Median(samples[i].system).value(),
                 static_cast<double>(samples[i].peak_kb) / 1024.0, dupezap_wall / wall);
   }
-  const double over_pipeline = dupezap_wall / Median(samples[1].wall);
-  const double over_minimal = dupezap_wall / Median(samples[2].wall);
+  const double over_pipeline = dupezap_wall / Median(samples[1].wall).value();
+  const double over_minimal = dupezap_wall / Median(samples[2].wall).value();
   const bool pipeline_pass = over_pipeline <= kMostOverPipeline;
   const bool minimal_pass = over_minimal <= kMostOverMinimal;
   std::printf("Bar: dupezap / pipeline      %.2fx (at most %.1fx)  %s\n", over_pipeline,

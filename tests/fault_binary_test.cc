@@ -418,6 +418,66 @@ TEST(TrashFallbackTest, AFileSwappedInBetweenTheLinkAndTheRemovalStays) {
   EXPECT_TRUE(tree.Exists("data/Trash/info/a.trashinfo"));
 }
 
+// A --recursive run whose opening of the deletion tree's subdirectory fails
+// (the one call that refuses another mount and any link on the way): after
+// the files above it are settled, a failing device ends the run through the
+// fatal line, a refusal or another mount is a line of its own and the walk
+// goes on, a link or an entry gone is passed over. Either way the files in
+// the subdirectory stay.
+TEST(TreeFaultBinaryTest, AFailingOpenOfASubdirectoryEndsTheRunOrPassesItOver) {
+  struct Case {
+    const char* e;
+    const char* line;  // after the deleted files; empty: none
+    const char* end;   // the last line
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"EIO", "", "ERREUR FATALE: Erreur d'E/S du périphérique.", 1},
+      {"ENOMEDIUM", "", "ERREUR FATALE: Disque non prêt.", 1},
+      {"EACCES", "DEL\\sub\\ [ILLISIBLE]", "       2 fichier(s) effacé(s).", 1},
+      {"EXDEV", "DEL\\sub\\ [MONTAGE]", "       2 fichier(s) effacé(s).", 0},
+      {"ELOOP", "", "       2 fichier(s) effacé(s).", 0},
+      {"ENOENT", "", "       2 fichier(s) effacé(s).", 0},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    for (const char* directory : {"ref", "ref/sub", "del", "del/sub"}) tree.MakeDir(directory);
+    for (const char* name : {"a", "c", "sub/b"}) {
+      tree.Write(std::string("ref/") + name);
+      tree.Write(std::string("del/") + name);
+    }
+    tree.Write("del/sub/k");
+    ChildSpec spec;
+    spec.binary = FAULT_BINARY;
+    spec.arguments = {"--recursive", "ref", "del", "/Y"};
+    spec.directory = tree.root();
+    spec.environment = {{"LD_PRELOAD", FAULT_PRELOAD},
+                        {"DUPEZAP_FAULT_CALL", "openat2"},
+                        {"DUPEZAP_FAULT_AT", "1"},
+                        {"DUPEZAP_FAULT_ERRNO", c.e},
+                        {"DUPEZAP_FAULT_LOG", tree.Path("log")}};
+    spec.output_file = tree.Path("out");
+    const ChildEnd end = RunChild(spec);
+    const std::string out = ReadFile(tree.Path("out"));
+    EXPECT_NE(ReadFile(tree.Path("log")).find("fault openat2 1\n"), std::string::npos) << c.e;
+    std::vector<std::string> lines = Lines(out);
+    ASSERT_GE(lines.size(), 5u) << c.e << "\n" << out;
+    // The two files above come in the directory's order.
+    EXPECT_EQ(std::set<std::string>(lines.begin() + 2, lines.begin() + 4),
+              (std::set<std::string>{"DEL\\a", "DEL\\c"}))
+        << c.e << "\n"
+        << out;
+    std::vector<std::string> rest(lines.begin() + 4, lines.end());
+    std::vector<std::string> expected;
+    if (*c.line != '\0') expected.push_back(c.line);
+    expected.push_back(c.end);
+    EXPECT_EQ(rest, expected) << c.e << "\n" << out;
+    EXPECT_EQ(end.exit_code, c.exit_code) << c.e << "\n" << out;
+    EXPECT_EQ(tree.Names("del"), (std::set<std::string>{"sub"})) << c.e;
+    EXPECT_EQ(tree.Names("del/sub"), (std::set<std::string>{"b", "k"})) << c.e;
+  }
+}
+
 // A run with --trash whose system calls fail in turn (the trash's own
 // included: the info file's opening and writing, the rename, the removal
 // of an info file whose rename failed): it ends through the fatal line (or,

@@ -1,11 +1,12 @@
 /* A library preloaded into the dupezap binary by the fault tests: it counts
- * the program's calls of openat, fstatat, statx, fstat, getdents64 (through
- * syscall), unlinkat, flock, read, write, renameat2 and linkat, and makes a
+ * the program's calls of openat, fstatat, statx, fstat, getdents64 and
+ * openat2 (both through syscall), unlinkat, flock, read, write, renameat2
+ * and linkat, and makes a
  * chosen call fail with a chosen errno. It is set up by environment
  * variables:
  *   DUPEZAP_FAULT_CALL    the call to fail (openat, fstatat, statx, fstat,
- *                         getdents64, unlinkat, flock, read, write,
- *                         renameat2, linkat)
+ *                         getdents64, openat2, unlinkat, flock, read,
+ *                         write, renameat2, linkat)
  *   DUPEZAP_FAULT_AT      which call of it fails, counted from 1
  *   DUPEZAP_FAULT_ERRNO   the errno, by name (EIO, ENOSPC, ...) or number
  *   DUPEZAP_FAULT_STICKY  when set, every later call of it fails as well
@@ -53,6 +54,7 @@ enum Call {
   kStatx,
   kFstat,
   kGetdents64,
+  kOpenat2,
   kUnlinkat,
   kFlock,
   kRead,
@@ -62,9 +64,9 @@ enum Call {
   kCalls
 };
 
-static const char* const kNames[kCalls] = {"openat",     "fstatat",   "statx", "fstat",
-                                           "getdents64", "unlinkat",  "flock", "read",
-                                           "write",      "renameat2", "linkat"};
+static const char* const kNames[kCalls] = {"openat",     "fstatat", "statx",     "fstat",
+                                           "getdents64", "openat2", "unlinkat",  "flock",
+                                           "read",       "write",   "renameat2", "linkat"};
 
 static long counts[kCalls];
 static int chosen = -1;
@@ -114,11 +116,21 @@ static int ErrnoByName(const char* text) {
                  {"EDQUOT", EDQUOT},
                  {"ENOLCK", ENOLCK},
                  {"EWOULDBLOCK", EWOULDBLOCK},
-                 {"EINTR", EINTR}};
+                 {"EINTR", EINTR},
+                 {"EXDEV", EXDEV},
+                 {"ELOOP", ELOOP}};
   for (size_t i = 0; i < sizeof kErrnos / sizeof kErrnos[0]; ++i) {
     if (strcmp(kErrnos[i].name, text) == 0) return kErrnos[i].value;
   }
-  return atoi(text);
+  /* A name this table lacks would fail the call with errno 0, which no
+   * kernel gives: the test is wrong, not the program. */
+  char* end;
+  const long number = strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || number <= 0) {
+    fprintf(stderr, "fault_preload: no errno %s\n", text);
+    abort();
+  }
+  return (int)number;
 }
 
 static void SetUp(void) {
@@ -289,6 +301,7 @@ long syscall(long number, ...) {
   va_end(arguments);
   SetUp();
   if (number == SYS_getdents64 && Fails(kGetdents64, (int)a[0])) return -1;
+  if (number == SYS_openat2 && Fails(kOpenat2, -1)) return -1;
   return real_syscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 

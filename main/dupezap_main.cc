@@ -1,32 +1,10 @@
 // The dupezap program: the run over the host's real file and console
 // services. Every call to the host goes through the platform.
-#include <malloc.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "main/run.h"
-#include "platform/console/posix_console.h"
-#include "platform/files/posix_file_system.h"
-#include "platform/shared/break_monitor.h"
-#include "platform/shared/translation.h"
+#include "main/host_program.h"
 
 int main(int argc, char** argv) {
-  // A tree's walk takes and frees the same few hundred KiB of listings at
-  // every directory: what is freed is kept for the next one rather than
-  // handed back to the system and faulted in again.
-  mallopt(M_TRIM_THRESHOLD, 16 << 20);
-  UseTheUsersLanguage();
-  KeepStandardStreamsTaken();
-  InstallBreakMonitor();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  RunOutcome outcome;
-  {
-    std::unique_ptr<Console> console = MakePosixConsole();
-    std::unique_ptr<FileSystem> files = MakePosixFileSystem();
-    outcome = RunDupeZap(arguments, *files, *console);
-  }  // the terminal is restored here
-  if (outcome.break_signal != 0) DieBySignal(outcome.break_signal);
-  return outcome.exit_code;
+  return RunOnTheHost(std::vector<std::string>(argv + 1, argv + argc));
 }

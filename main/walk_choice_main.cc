@@ -5,19 +5,12 @@
 // the others are dupezap's. The run is dupezap's own in every other way. A
 // program of its own, never installed, so that no user comes to rely on a
 // word or a variable that only a test needs.
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "main/run.h"
-#include "platform/console/posix_console.h"
-#include "platform/files/posix_file_system.h"
-#include "platform/shared/break_monitor.h"
-#include "platform/shared/translation.h"
+#include "main/host_program.h"
 
 namespace {
 
@@ -47,18 +40,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: dupezap_walks one|several|several=N DUPEZAP-ARGUMENTS...\n");
     return 2;
   }
-  // As dupezap's main: what a walk frees is kept for the next directory.
-  mallopt(M_TRIM_THRESHOLD, 16 << 20);
-  UseTheUsersLanguage();
-  KeepStandardStreamsTaken();
-  InstallBreakMonitor();
-  const std::vector<std::string> arguments(argv + 2, argv + argc);
-  RunOutcome outcome;
-  {
-    std::unique_ptr<Console> console = MakePosixConsole();
-    std::unique_ptr<FileSystem> files = MakePosixFileSystem();
-    outcome = RunDupeZap(arguments, *files, *console, choice);
-  }  // the terminal is restored here
-  if (outcome.break_signal != 0) DieBySignal(outcome.break_signal);
-  return outcome.exit_code;
+  return RunOnTheHost(std::vector<std::string>(argv + 2, argv + argc), choice);
 }

@@ -87,16 +87,22 @@ struct RunKind {
 
 class SeveralPairs : public testing::TestWithParam<RunKind> {};
 
+// A subdirectory held/ in both trees, with a duplicate in it, for another
+// run to hold locked.
+void AddPairToHold(const TempTree& tree) {
+  std::filesystem::create_directories(tree.Path("ref/held"));
+  std::filesystem::create_directories(tree.Path("del/held"));
+  tree.Write("ref/held/x");
+  tree.Write("del/held/x");
+}
+
 TEST_P(SeveralPairs, GiveTheOutputOfTheWalkPairByPair) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
     const TempTree one_tree;
     const GeneratedTrees one_made(seed, one_tree);
     // Another run's lock on one subdirectory, which is then named.
-    std::filesystem::create_directories(one_tree.Path("ref/held"));
-    std::filesystem::create_directories(one_tree.Path("del/held"));
-    one_tree.Write("ref/held/x");
-    one_tree.Write("del/held/x");
+    AddPairToHold(one_tree);
     const ForeignLock one_lock(one_tree.Path("ref/held"), LOCK_EX);
     const BinaryRun one =
         RunDupezap(GetParam().arguments, {.directory = one_tree.root(), .walk = "one"});
@@ -107,10 +113,7 @@ TEST_P(SeveralPairs, GiveTheOutputOfTheWalkPairByPair) {
       SCOPED_TRACE(walk);
       const TempTree tree;
       const GeneratedTrees made(seed, tree);
-      std::filesystem::create_directories(tree.Path("ref/held"));
-      std::filesystem::create_directories(tree.Path("del/held"));
-      tree.Write("ref/held/x");
-      tree.Write("del/held/x");
+      AddPairToHold(tree);
       const ForeignLock lock(tree.Path("ref/held"), LOCK_EX);
       const BinaryRun several =
           RunDupezap(GetParam().arguments, {.directory = tree.root(), .walk = walk});
